@@ -1,0 +1,134 @@
+#include "interpreters/expression_interpreter.hpp"
+
+#include <limits>
+
+#include "runtime/character.hpp"
+#include "runtime/stack.hpp"
+#include "runtime/text.hpp"
+
+namespace tarvix {
+
+void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input, REAL a_value, REAL b_value,
+                                       REAL c_value, REAL d_value) {
+  require(new_input.has_value(), "new_input_exists", "EXPRESSION_INTERPRETER", "interpret");
+  try {
+    input = new_input;
+    a = a_value;
+    b = b_value;
+    c = c_value;
+    d = d_value;
+    parsed_input_.emplace();
+    result_message_.emplace();
+    check_success(!input->empty(), "Input expected");
+    // A 32-bit position cannot count further; not an error of the expression.
+    if (input->size() >= static_cast<std::size_t>(std::numeric_limits<INTEGER>::max()))
+      fail(FAILURE::KIND::resource, "input_length", "EXPRESSION_INTERPRETER", "interpret");
+    i = 0;
+    end_of_input = false;
+    read_next_symbol();
+    result_message_ = expression();
+    check_success(end_of_input, "Operator or end of input expected");
+  } catch (...) {
+    // Only input errors are the run's to record; any other failure goes on to the caller.
+    if (!is_developer_exception()) throw;
+    result_message_ = "Input error: " + developer_exception_name() + "! ";
+  }
+  // After an input error the run resumes here without parsing again: the
+  // position tells how far it got.
+  parsed_input_ = i > 1 ? input->substr(0, static_cast<std::size_t>(i) - 1) : std::string_view();
+  ensure(parsed_input_.has_value(), "parsed_input_exists", "EXPRESSION_INTERPRETER", "interpret");
+  ensure(result_message_.has_value() && !result_message_->empty(), "result_message_exists",
+         "EXPRESSION_INTERPRETER", "interpret");
+}
+
+const std::string& EXPRESSION_INTERPRETER::factor_message() {
+  static const std::string text =
+      once_result("identifier or '(' expected", "EXPRESSION_INTERPRETER", "factor_message");
+  return text;
+}
+
+// The first object to ask decides the text for the whole process.
+const std::string& EXPRESSION_INTERPRETER::simple_expression_message() {
+  static const std::string text =
+      once_result("'+', '-' or " + factor_message(), "EXPRESSION_INTERPRETER", "simple_expression_message");
+  return text;
+}
+
+std::string EXPRESSION_INTERPRETER::once_result(std::string text, const char* class_name, const char* routine) {
+  ensure(!text.empty(), "result_exists", class_name, routine);
+  return text;
+}
+
+// simple_expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
+REAL EXPRESSION_INTERPRETER::simple_expression() {
+  check_success(!end_of_input, simple_expression_message());
+  REAL sign = 1.0f;
+  if (symbol == '+') {
+    read_next_symbol();
+  } else if (symbol == '-') {
+    sign = -1.0f;
+    read_next_symbol();
+  }
+  // A product, not a negation: "-d" with d = 0 gives -0, and a NaN keeps its sign.
+  REAL value = sign * term();
+  while (!end_of_input && (symbol == '+' || symbol == '-')) {
+    const CHARACTER op = symbol;
+    read_next_symbol();
+    value = real_value(value, op, term());
+  }
+  return value;
+}
+
+// term = factor { ( "*" | "/" ) factor }
+REAL EXPRESSION_INTERPRETER::term() {
+  REAL value = factor();
+  while (!end_of_input && (symbol == '*' || symbol == '/')) {
+    const CHARACTER op = symbol;
+    read_next_symbol();
+    value = real_value(value, op, factor());
+  }
+  return value;
+}
+
+// factor = ident | "(" simple_expression ")"
+REAL EXPRESSION_INTERPRETER::factor() {
+  check_success(!end_of_input, factor_message());
+  if (is_letter(symbol)) return ident();
+  if (symbol != '(') raise(factor_message());
+  // Nesting is bounded by the input alone, so the stack is watched here.
+  STACK::check("EXPRESSION_INTERPRETER", "factor");
+  read_next_symbol();
+  const REAL value = simple_expression();
+  check_success(!end_of_input && symbol == ')', "')' of parenthesized expression expected");
+  read_next_symbol();
+  return value;
+}
+
+// ident = "a" | "b" | "c" | "d"
+REAL EXPRESSION_INTERPRETER::ident() {
+  require(!end_of_input, "", "EXPRESSION_INTERPRETER", "ident");
+  REAL value;
+  switch (symbol) {
+    case 'a': value = a; break;
+    case 'b': value = b; break;
+    case 'c': value = c; break;
+    case 'd': value = d; break;
+    default: raise("Unknown variable: " + character_text(symbol));
+  }
+  read_next_symbol();
+  return value;
+}
+
+REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
+  switch (op) {
+    case '+': return left + right;
+    case '-': return left - right;
+    case '*': return left * right;
+    case '/':
+      check_success(right != 0.0f, "Division by 0");
+      return left / right;
+    default: raise("Unreachable branch! Unknown operator: " + character_text(op));
+  }
+}
+
+}  // namespace tarvix

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/exceptions.hpp"
+#include "runtime/failure.hpp"
+#include "runtime/types.hpp"
+
+namespace tarvix {
+
+// A recursive-descent interpreter over the variables a, b, c and d that
+// computes while it parses, one symbol (character) at a time:
+//
+//   simple_expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
+//   term              = factor { ( "*" | "/" ) factor }
+//   factor            = ident | "(" simple_expression ")"
+//   ident             = "a" | "b" | "c" | "d"
+//
+// Heirs give the top rule `expression` and may widen `factor`. The first
+// input error ends the run and becomes its result message.
+class EXPRESSION_INTERPRETER : public EXCEPTIONS {
+public:
+  virtual ~EXPRESSION_INTERPRETER() = default;
+
+  // `new_input` must outlive the call; nullopt stands for a void text.
+  void interpret(std::optional<std::string_view> new_input, REAL a_value, REAL b_value, REAL c_value,
+                 REAL d_value);
+
+  const std::optional<std::string>& parsed_input() const { return parsed_input_; }
+  const std::optional<std::string>& result_message() const { return result_message_; }
+
+protected:
+  EXPRESSION_INTERPRETER() = default;
+
+  virtual std::string expression() = 0;
+  virtual REAL factor();
+  virtual const std::string& factor_message();
+
+  REAL simple_expression();
+  REAL term();
+  REAL ident();
+  REAL real_value(REAL left, CHARACTER op, REAL right);
+  const std::string& simple_expression_message();
+
+  void read_next_symbol() {
+    require(input.has_value(), "input_exists", "EXPRESSION_INTERPRETER", "read_next_symbol");
+    ++i;
+    if (static_cast<std::size_t>(i) <= input->size())
+      symbol = (*input)[static_cast<std::size_t>(i) - 1];
+    else
+      end_of_input = true;
+  }
+
+  void check_success(BOOLEAN success, std::optional<std::string_view> error_message) {
+    require(error_message.has_value() && !error_message->empty(), "error_message_exists",
+            "EXPRESSION_INTERPRETER", "check_success");
+    if (!success) [[unlikely]]
+      raise(*error_message);
+  }
+
+  // The postcondition `result_exists` of a once text, checked when it is made.
+  static std::string once_result(std::string text, const char* class_name, const char* routine);
+
+  std::optional<std::string_view> input;
+  CHARACTER symbol = '\0';
+  BOOLEAN end_of_input = false;
+  INTEGER i = 0;  // 1-based position of `symbol`
+  REAL a = 0.0f;
+  REAL b = 0.0f;
+  REAL c = 0.0f;
+  REAL d = 0.0f;
+
+private:
+  std::optional<std::string> parsed_input_;
+  std::optional<std::string> result_message_;
+};
+
+}  // namespace tarvix

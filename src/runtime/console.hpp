@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvix {
+
+// Standard output, kept in call order and written at the end of the run in
+// as few system calls as it takes.
+class CONSOLE {
+public:
+  void put_string(std::string_view text) { pending_.append(text); }
+  void put_new_line() { pending_.push_back('\n'); }
+
+  // What has been put and not yet written.
+  const std::string& pending() const { return pending_; }
+  void discard() { pending_.clear(); }
+
+  // Writes the pending text to standard output; false if it could not be written whole.
+  bool flush();
+
+private:
+  std::string pending_;
+};
+
+// The shared console.
+inline CONSOLE io;
+
+}  // namespace tarvix

@@ -1,0 +1,66 @@
+#include "runtime/run_time.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "runtime/console.hpp"
+#include "runtime/exceptions.hpp"
+#include "runtime/stack.hpp"
+
+namespace tarvix {
+
+namespace {
+
+// Reserved, not committed: only what the recursion touches becomes memory.
+// Ample for the deepest nesting a command-line argument can hold.
+constexpr std::size_t stack_reserve = std::size_t{1} << 30;
+
+void write_error(const std::string& text) {
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string history(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EXCEPTIONS::DEVELOPER_EXCEPTION& exception) {
+    return "exception not handled: " + exception.name;
+  } catch (const std::exception& exception) {
+    return exception.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+}  // namespace
+
+int RUN_TIME::start(int count, char** words, ROOT root) {
+  const ARGUMENT_ARRAY& arguments = ARGUMENTS::install(count, words);
+  std::exception_ptr failure;
+  try {
+    STACK::run_with_reserve(stack_reserve, [&] { root(arguments); });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  int status = 0;
+  if (!io.flush()) {
+    write_error(std::string("tarvix: cannot write standard output: ") + std::strerror(errno) + "\n");
+    status = 1;
+  }
+  if (failure) {
+    write_error("tarvix: the run failed\nException history:\n  " + history(failure) + "\n");
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace tarvix

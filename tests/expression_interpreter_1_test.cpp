@@ -1,0 +1,183 @@
+#include "interpreters/expression_interpreter_1.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+using namespace tarvix;
+
+namespace {
+
+// Opens the interpreter's inner workings to the tests.
+struct PROBE_1 : EXPRESSION_INTERPRETER_1 {
+  using EXPRESSION_INTERPRETER::check_success;
+  using EXPRESSION_INTERPRETER::end_of_input;
+  using EXPRESSION_INTERPRETER::factor_message;
+  using EXPRESSION_INTERPRETER::i;
+  using EXPRESSION_INTERPRETER::real_value;
+  using EXPRESSION_INTERPRETER::simple_expression_message;
+  using EXPRESSION_INTERPRETER::symbol;
+};
+
+struct OUTCOME {
+  std::string parsed_input;
+  std::string result_message;
+  bool operator==(const OUTCOME&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const OUTCOME& outcome) {
+  return out << "{\"" << outcome.parsed_input << "\", \"" << outcome.result_message << "\"}";
+}
+
+OUTCOME run(EXPRESSION_INTERPRETER& interpreter, std::string_view input, REAL a, REAL b = 0, REAL c = 0,
+            REAL d = 0) {
+  interpreter.interpret(input, a, b, c, d);
+  return {*interpreter.parsed_input(), *interpreter.result_message()};
+}
+
+OUTCOME run(std::string_view input, REAL a, REAL b = 0, REAL c = 0, REAL d = 0) {
+  EXPRESSION_INTERPRETER_1 interpreter;
+  return run(interpreter, input, a, b, c, d);
+}
+
+struct ROW {
+  const char* input;
+  OUTCOME expected;
+};
+
+const ROW grammar_rows[] = {
+    {"a+b*c", {"a+b*c", "7"}},
+    {"(a+b)*c", {"(a+b)*c", "9"}},
+    {"a-b-c", {"a-b-c", "-4"}},
+    {"a/b/c", {"a/b/c", "0.166667"}},
+    {"-a*b+c", {"-a*b+c", "1"}},
+    {"+a", {"+a", "1"}},
+    {"-d", {"-d", "-0"}},
+    {"((a))", {"((a))", "1"}},
+    {"a/d", {"a/d", "Input error: Division by 0! "}},
+    {"a/(b-b)", {"a/(b-b)", "Input error: Division by 0! "}},
+    {"a/(-d)", {"a/(-d)", "Input error: Division by 0! "}},
+    {"a+", {"a+", "Input error: identifier or '(' expected! "}},
+    {"a*-b", {"a*", "Input error: identifier or '(' expected! "}},
+    {"--a", {"-", "Input error: identifier or '(' expected! "}},
+    {"()", {"(", "Input error: identifier or '(' expected! "}},
+    {"2", {"", "Input error: identifier or '(' expected! "}},
+    {" a", {"", "Input error: identifier or '(' expected! "}},
+    {"(", {"(", "Input error: '+', '-' or identifier or '(' expected! "}},
+    {"a*(", {"a*(", "Input error: '+', '-' or identifier or '(' expected! "}},
+    {"(a", {"(a", "Input error: ')' of parenthesized expression expected! "}},
+    {"(a+b", {"(a+b", "Input error: ')' of parenthesized expression expected! "}},
+    {"(a))", {"(a)", "Input error: Operator or end of input expected! "}},
+    {"a b", {"a", "Input error: Operator or end of input expected! "}},
+    {"ab", {"a", "Input error: Operator or end of input expected! "}},
+    {"a+e", {"a+", "Input error: Unknown variable: e! "}},
+    {"B", {"", "Input error: Unknown variable: B! "}},
+    // Outcomes by where the run stopped.
+    {"", {"", "Input error: Input expected! "}},
+    {"*", {"", "Input error: identifier or '(' expected! "}},
+    {"a\t", {"a", "Input error: Operator or end of input expected! "}},
+    {"a+\xe9", {"a+", "Input error: identifier or '(' expected! "}},
+    {"a/d+e", {"a/d", "Input error: Division by 0! "}},  // only the first error
+};
+
+TEST(ExpressionInterpreter1, GrammarTable) {
+  for (const ROW& row : grammar_rows) EXPECT_EQ(run(row.input, 1, 2, 3, 0), row.expected) << row.input;
+}
+
+TEST(ExpressionInterpreter1, RoundsEveryOperationToSinglePrecision) {
+  EXPECT_EQ(run("a+b-a", 16777216, 1).result_message, "0");
+  EXPECT_EQ(run("a+b+b-a", 16777216, 1).result_message, "0");
+  EXPECT_EQ(run("a+(b+b)-a", 16777216, 1).result_message, "2");
+  EXPECT_EQ(run("a*a*a*a*a*a*a/a", 1000000), (OUTCOME{"a*a*a*a*a*a*a/a", "1.#INF"}));
+  EXPECT_EQ(run("a/(b*b*b*b*b)", 1, 0.0000000001f), (OUTCOME{"a/(b*b*b*b*b)", "Input error: Division by 0! "}));
+}
+
+TEST(ExpressionInterpreter1, InfinitiesAndNaNsPassThrough) {
+  const REAL infinity = std::numeric_limits<REAL>::infinity();
+  const REAL quiet_nan = std::bit_cast<REAL>(std::uint32_t{0x7FC00000});
+  EXPECT_EQ(run("a/(b-b)", 1, infinity).result_message, "-1.#IND");
+  EXPECT_EQ(run("a-a", infinity).result_message, "-1.#IND");
+  EXPECT_EQ(run("-a", infinity).result_message, "-1.#INF");
+  // The sign is a product: a NaN keeps its own sign bit.
+  EXPECT_EQ(run("-a", quiet_nan).result_message, "1.#QNAN");
+  EXPECT_EQ(run("-(b-b)", 1, infinity).result_message, "-1.#IND");
+  EXPECT_EQ(run("a/b", 1, quiet_nan).result_message, "1.#QNAN");
+}
+
+TEST(ExpressionInterpreter1, PositionAfterARun) {
+  PROBE_1 interpreter;
+  EXPECT_EQ(run(interpreter, "a b", 1), (OUTCOME{"a", "Input error: Operator or end of input expected! "}));
+  EXPECT_EQ(interpreter.i, 2);
+  EXPECT_EQ(interpreter.symbol, ' ');  // a blank is a symbol like any other
+  EXPECT_FALSE(interpreter.end_of_input);
+
+  EXPECT_EQ(run(interpreter, "a+b", 1, 2), (OUTCOME{"a+b", "3"}));
+  EXPECT_EQ(interpreter.i, 4);
+  EXPECT_EQ(interpreter.symbol, 'b');  // reading past the end keeps the last symbol
+  EXPECT_TRUE(interpreter.end_of_input);
+}
+
+TEST(ExpressionInterpreter1, SecondRunStartsAfresh) {
+  PROBE_1 interpreter;
+  EXPECT_EQ(run(interpreter, "(a", 1), (OUTCOME{"(a", "Input error: ')' of parenthesized expression expected! "}));
+  EXPECT_EQ(run(interpreter, "a*b", 3, 4), (OUTCOME{"a*b", "12"}));
+  // An empty input is refused before the position is reset, yet nothing is parsed.
+  EXPECT_EQ(run(interpreter, "", 1), (OUTCOME{"", "Input error: Input expected! "}));
+  EXPECT_EQ(interpreter.i, 4);
+  EXPECT_EQ(run(interpreter, "a", 5), (OUTCOME{"a", "5"}));
+}
+
+TEST(ExpressionInterpreter1, ContractsAreMonitored) {
+  PROBE_1 interpreter;
+  try {
+    interpreter.interpret(std::nullopt, 0, 0, 0, 0);
+    FAIL() << "void input accepted";
+  } catch (const FAILURE& failure) {
+    EXPECT_EQ(failure.kind(), FAILURE::KIND::precondition);
+    EXPECT_STREQ(failure.tag(), "new_input_exists");
+    EXPECT_STREQ(failure.class_name(), "EXPRESSION_INTERPRETER");
+    EXPECT_STREQ(failure.routine(), "interpret");
+  }
+  EXPECT_FALSE(interpreter.parsed_input().has_value());  // the handler never ran
+
+  for (const std::optional<std::string_view> message : {std::optional<std::string_view>{}, {""}}) {
+    try {
+      interpreter.check_success(true, message);
+      FAIL() << "missing message accepted";
+    } catch (const FAILURE& failure) {
+      EXPECT_STREQ(failure.tag(), "error_message_exists");
+    }
+  }
+  EXPECT_NO_THROW(interpreter.check_success(true, "Division by 0"));
+  EXPECT_THROW(interpreter.check_success(false, "Division by 0"), EXCEPTIONS::DEVELOPER_EXCEPTION);
+}
+
+TEST(ExpressionInterpreter1, UnknownOperatorIsAnInputError) {
+  PROBE_1 interpreter;
+  try {
+    interpreter.real_value(1, '%', 2);
+    FAIL();
+  } catch (const EXCEPTIONS::DEVELOPER_EXCEPTION& exception) {
+    EXPECT_EQ(exception.name, "Unreachable branch! Unknown operator: %");
+  }
+}
+
+TEST(ExpressionInterpreter1, OnceMessagesAreSharedAndBuiltOnce) {
+  PROBE_1 first, second;
+  const std::string& simple = first.simple_expression_message();
+  EXPECT_EQ(simple, "'+', '-' or identifier or '(' expected");
+  EXPECT_EQ(&simple, &second.simple_expression_message());
+  EXPECT_EQ(first.factor_message(), "identifier or '(' expected");
+  EXPECT_EQ(&first.factor_message(), &second.factor_message());
+}
+
+TEST(ExpressionInterpreter1, DeepNestingIsEvaluated) {
+  const std::size_t depth = 10000;
+  const std::string input = std::string(depth, '(') + "a" + std::string(depth, ')');
+  EXPECT_EQ(run(input, 3), (OUTCOME{input, "3"}));
+}
+
+}  // namespace
