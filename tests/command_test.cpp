@@ -155,12 +155,19 @@ TEST(Command, NestsAsDeepAsOneArgumentCanHold) {
   signs += "a" + std::string(longest / 3, ')');
 
   const std::string open_error = "Input error: '+', '-' or identifier or '(' expected! ";
+  const CASE cases[] = {
+      {{around_a, "1", "2", "3", "4"}, lines(around_a, "1", "1")},
+      {{open_only, "1", "2", "3", "4"}, lines(open_only, open_error, open_error)},
+      {{signs, "1", "2", "3", "4"}, lines(signs, "1", "1")},
+  };
   for (const rlim_t stack_limit : {rlim_t{0}, rlim_t{1} << 20}) {
-    EXPECT_EQ(run({around_a, "1", "2", "3", "4"}, stack_limit).out, lines(around_a, "1", "1"));
-    EXPECT_EQ(run({open_only, "1", "2", "3", "4"}, stack_limit).out, lines(open_only, open_error, open_error));
-    const RESULT result = run({signs, "1", "2", "3", "4"}, stack_limit);
-    EXPECT_EQ(result.out, lines(signs, "1", "1"));
-    EXPECT_EQ(result.status, 0);
+    for (const CASE& c : cases) {
+      const RESULT result = run(c.arguments, stack_limit);
+      // Compared as a truth, not with a diff: the texts are hundreds of kilobytes.
+      EXPECT_TRUE(result.out == c.out) << c.arguments[0].substr(0, 10) << "... gave " << result.out.size()
+                                       << " bytes: " << result.err;
+      EXPECT_EQ(result.status, 0);
+    }
   }
 }
 

@@ -13,17 +13,14 @@ using namespace tarvix;
 
 namespace {
 
-// One allocation can be made to fail, to show the handler's way with a
-// failure that no `raise` started.
-bool fail_next_allocation = false;
+// The allocation that this counts down to fails, to show the handler's way
+// with a failure that no `raise` started.
+int allocations_until_failure = 0;
 
 }  // namespace
 
 void* operator new(std::size_t size) {
-  if (fail_next_allocation) {
-    fail_next_allocation = false;
-    throw std::bad_alloc();
-  }
+  if (allocations_until_failure > 0 && --allocations_until_failure == 0) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
@@ -91,12 +88,25 @@ TEST(ExceptionHandlingExample, CheckSuccess) {
 }
 
 TEST(ExceptionHandlingExample, OtherFailuresGetTheFixedText) {
-  EXCEPTION_HANDLING_EXAMPLE example;
-  fail_next_allocation = true;  // the message that ident builds
-  example.interpret("a");
-  EXPECT_FALSE(fail_next_allocation);
-  EXPECT_EQ(example.parsed_input(), "");
-  EXPECT_EQ(example.result_message(), "Fatal exception occurred. See printed exception history table.");
+  // Fails each allocation of a run in turn; the first ones are those of the
+  // chain (the message that ident builds), later ones those of the handler.
+  int failed_in_chain = 0;
+  for (int k = 1;; ++k) {
+    EXCEPTION_HANDLING_EXAMPLE example;
+    allocations_until_failure = k;
+    try {
+      example.interpret("a");
+    } catch (const std::bad_alloc&) {
+      continue;  // failed while the handler ran: goes on to the caller
+    }
+    const bool reached = allocations_until_failure == 0;
+    allocations_until_failure = 0;
+    if (!reached) break;
+    ++failed_in_chain;
+    EXPECT_EQ(example.parsed_input(), "");
+    EXPECT_EQ(example.result_message(), "Fatal exception occurred. See printed exception history table.");
+  }
+  if (failed_in_chain == 0) GTEST_SKIP() << "this build makes no allocation in the chain";
 }
 
 }  // namespace

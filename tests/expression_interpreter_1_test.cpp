@@ -1,5 +1,7 @@
 #include "interpreters/expression_interpreter_1.hpp"
 
+#include "runtime/stack.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -143,7 +145,7 @@ TEST(ExpressionInterpreter1, ContractsAreMonitored) {
   }
   EXPECT_FALSE(interpreter.parsed_input().has_value());  // the handler never ran
 
-  for (const std::optional<std::string_view> message : {std::optional<std::string_view>{}, {""}}) {
+  for (const char* message : {static_cast<const char*>(nullptr), ""}) {
     try {
       interpreter.check_success(true, message);
       FAIL() << "missing message accepted";
@@ -174,10 +176,21 @@ TEST(ExpressionInterpreter1, OnceMessagesAreSharedAndBuiltOnce) {
   EXPECT_EQ(&first.factor_message(), &second.factor_message());
 }
 
-TEST(ExpressionInterpreter1, DeepNestingIsEvaluated) {
-  const std::size_t depth = 10000;
+TEST(ExpressionInterpreter1, NestingIsBoundedByTheStackAlone) {
+  const std::size_t depth = 100000;
   const std::string input = std::string(depth, '(') + "a" + std::string(depth, ')');
-  EXPECT_EQ(run(input, 3), (OUTCOME{input, "3"}));
+  OUTCOME outcome;
+  STACK::run_with_reserve(std::size_t{256} << 20, [&] { outcome = run(input, 3); });
+  EXPECT_TRUE(outcome == (OUTCOME{input, "3"}));
+
+  // Deeper than the stack holds: a failure of the program, not a crash.
+  try {
+    STACK::run_with_reserve(std::size_t{1} << 20, [&] { run(input, 3); });
+    FAIL() << "no failure";
+  } catch (const FAILURE& failure) {
+    EXPECT_EQ(failure.kind(), FAILURE::KIND::resource);
+    EXPECT_STREQ(failure.routine(), "factor");
+  }
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ std::string EXPRESSION_INTERPRETER::once_result(std::string text, const char* cl
 
 // simple_expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
 REAL EXPRESSION_INTERPRETER::simple_expression() {
-  check_success(!end_of_input, simple_expression_message());
+  check_success(!end_of_input, simple_expression_message().c_str());
   REAL sign = 1.0f;
   if (symbol == '+') {
     read_next_symbol();
@@ -92,7 +92,7 @@ REAL EXPRESSION_INTERPRETER::term() {
 
 // factor = ident | "(" simple_expression ")"
 REAL EXPRESSION_INTERPRETER::factor() {
-  check_success(!end_of_input, factor_message());
+  check_success(!end_of_input, factor_message().c_str());
   if (is_letter(symbol)) return ident();
   if (symbol != '(') raise(factor_message());
   // Nesting is bounded by the input alone, so the stack is watched here.

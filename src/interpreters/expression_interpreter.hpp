@@ -53,11 +53,13 @@ protected:
       end_of_input = true;
   }
 
-  void check_success(BOOLEAN success, std::optional<std::string_view> error_message) {
-    require(error_message.has_value() && !error_message->empty(), "error_message_exists",
-            "EXPRESSION_INTERPRETER", "check_success");
+  // A null `error_message` stands for a void text. A plain pointer keeps the
+  // call, made for every symbol, cheap.
+  void check_success(BOOLEAN success, const char* error_message) {
+    require(error_message != nullptr && *error_message != '\0', "error_message_exists", "EXPRESSION_INTERPRETER",
+            "check_success");
     if (!success) [[unlikely]]
-      raise(*error_message);
+      raise(error_message);
   }
 
   // The postcondition `result_exists` of a once text, checked when it is made.

@@ -25,7 +25,7 @@ std::string EXPRESSION_INTERPRETER_2::expression() {
 
 // factor = number | ident | "(" simple_expression ")"
 REAL EXPRESSION_INTERPRETER_2::factor() {
-  check_success(!end_of_input, factor_message());
+  check_success(!end_of_input, factor_message().c_str());
   if (is_digit(symbol)) return number();
   return EXPRESSION_INTERPRETER::factor();
 }
