@@ -16,6 +16,9 @@ public:
   // rethrown to the caller.
   static void run_with_reserve(std::size_t size, const std::function<void()>& work);
 
+  // Bytes the calling thread's stack can still grow by before `check` fails.
+  static std::size_t room();
+
   // Fails with a resource failure once the calling thread's stack is nearly
   // used up, leaving room for the failure to travel and be reported.
   static void check(const char* class_name, const char* routine) {
