@@ -22,24 +22,30 @@ DIGITS exact_digits(std::uint32_t m, int e) {
   // m * 2^e is an integer when e >= 0; otherwise m * 2^e = m * 5^-e / 10^-e,
   // so the digits of m * 5^-e with the point moved -e places.
   std::uint64_t limb[DIGITS::limbs] = {m};  // least significant first
-  const std::uint64_t factor = e >= 0 ? 2 : 5;
-  for (int k = e >= 0 ? e : -e; k > 0; --k) {
+  int used = 1;                             // the limbs above are 0
+  const std::uint64_t base = e >= 0 ? 2 : 5;
+  for (int k = e >= 0 ? e : -e; k > 0;) {
+    // Twelve factors at a time: a limb times 5^12, plus a carry, fits 64 bits.
+    std::uint64_t factor = 1;
+    for (int step = 0; step < 12 && k > 0; ++step, --k) factor *= base;
     std::uint64_t carry = 0;
-    for (std::uint64_t& l : limb) {
-      const std::uint64_t product = l * factor + carry;
-      l = product % 1000000000;
+    for (int j = 0; j < used; ++j) {
+      const std::uint64_t product = limb[j] * factor + carry;
+      limb[j] = product % 1000000000;
       carry = product / 1000000000;
     }
+    if (carry != 0) limb[used++] = carry;  // below the factor, so one limb holds it
   }
   DIGITS d;
   char all[DIGITS::limbs * 9];
-  for (int i = 0; i < DIGITS::limbs; ++i) {
+  int count = 0;
+  for (int i = used - 1; i >= 0; --i, count += 9) {
     std::uint64_t l = limb[i];
-    for (int j = 0; j < 9; ++j, l /= 10) all[DIGITS::limbs * 9 - 1 - (i * 9 + j)] = static_cast<char>('0' + l % 10);
+    for (int j = 8; j >= 0; --j, l /= 10) all[count + j] = static_cast<char>('0' + l % 10);
   }
   int first = 0;
-  while (first < DIGITS::limbs * 9 - 1 && all[first] == '0') ++first;
-  for (int i = first; i < DIGITS::limbs * 9; ++i) d.digit[d.count++] = all[i];
+  while (first < count - 1 && all[first] == '0') ++first;
+  for (int i = first; i < count; ++i) d.digit[d.count++] = all[i];
   d.exponent = d.count - 1 - (e >= 0 ? 0 : -e);
   return d;
 }
