@@ -12,15 +12,16 @@ namespace {
 
 constexpr std::size_t frame_size = 4096;
 
-// Levels of a little more than frame_size bytes each, until `check` fails.
-char recurse(std::size_t& depth) {
+// Levels of a little more than frame_size bytes each, until `check` fails;
+// one frame each, not folded into one another.
+[[gnu::noinline]] char recurse(std::size_t& depth) {
   volatile char frame[frame_size] = {};
   STACK::check("STACK_TEST", "recurse");
   if (++depth == SIZE_MAX) return 0;
   return static_cast<char>(recurse(depth) + frame[depth % frame_size]);
 }
 
-// The room reported is the room that `check` allows, up to a few frames.
+// The room reported is the room that `check` allows.
 void expect_room_is_usable() {
   const std::size_t room = STACK::room();
   std::size_t depth = 0;
@@ -30,8 +31,9 @@ void expect_room_is_usable() {
   } catch (const FAILURE& failure) {
     EXPECT_EQ(failure.kind(), FAILURE::KIND::resource);
   }
-  EXPECT_GE(room / depth, frame_size);
-  EXPECT_LE(room / depth, frame_size + 512);
+  // Within two levels, for where the first one starts.
+  EXPECT_GE(room + 2 * frame_size, depth * frame_size) << room << " bytes, " << depth << " levels";
+  EXPECT_LE(room, (depth + 2) * (frame_size + 512)) << room << " bytes, " << depth << " levels";
 }
 
 TEST(Stack, RoomOfTheMainThreadIsItsLimit) {
