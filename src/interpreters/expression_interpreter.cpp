@@ -2,10 +2,6 @@
 
 #include <limits>
 
-#include "runtime/character.hpp"
-#include "runtime/stack.hpp"
-#include "runtime/text.hpp"
-
 namespace tarvix {
 
 void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input, REAL a_value, REAL b_value,
@@ -43,18 +39,21 @@ void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input
 
 const std::string& EXPRESSION_INTERPRETER::factor_message() {
   static const std::string text =
-      once_result("identifier or '(' expected", "EXPRESSION_INTERPRETER", "factor_message");
+      once_result("identifier or '(' expected", "", "EXPRESSION_INTERPRETER", "factor_message");
   return text;
 }
 
 // The first object to ask decides the text for the whole process.
 const std::string& EXPRESSION_INTERPRETER::simple_expression_message() {
   static const std::string text =
-      once_result("'+', '-' or " + factor_message(), "EXPRESSION_INTERPRETER", "simple_expression_message");
+      once_result("'+', '-' or ", factor_message(), "EXPRESSION_INTERPRETER", "simple_expression_message");
   return text;
 }
 
-std::string EXPRESSION_INTERPRETER::once_result(std::string text, const char* class_name, const char* routine) {
+std::string EXPRESSION_INTERPRETER::once_result(std::string_view start, std::string_view end, const char* class_name,
+                                                const char* routine) {
+  std::string text(start);
+  text += end;
   ensure(!text.empty(), "result_exists", class_name, routine);
   return text;
 }
@@ -80,42 +79,14 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
 }
 
 // term = factor { ( "*" | "/" ) factor }
-REAL EXPRESSION_INTERPRETER::term() {
+// Inline: its one caller saves a call for every term.
+inline REAL EXPRESSION_INTERPRETER::term() {
   REAL value = factor();
   while (!end_of_input && (symbol == '*' || symbol == '/')) {
     const CHARACTER op = symbol;
     read_next_symbol();
     value = real_value(value, op, factor());
   }
-  return value;
-}
-
-// factor = ident | "(" simple_expression ")"
-REAL EXPRESSION_INTERPRETER::factor() {
-  check_success(!end_of_input, factor_message().c_str());
-  if (is_letter(symbol)) return ident();
-  if (symbol != '(') raise(factor_message());
-  // Nesting is bounded by the input alone, so the stack is watched here.
-  STACK::check("EXPRESSION_INTERPRETER", "factor");
-  read_next_symbol();
-  const REAL value = simple_expression();
-  check_success(!end_of_input && symbol == ')', "')' of parenthesized expression expected");
-  read_next_symbol();
-  return value;
-}
-
-// ident = "a" | "b" | "c" | "d"
-REAL EXPRESSION_INTERPRETER::ident() {
-  require(!end_of_input, "", "EXPRESSION_INTERPRETER", "ident");
-  REAL value;
-  switch (symbol) {
-    case 'a': value = a; break;
-    case 'b': value = b; break;
-    case 'c': value = c; break;
-    case 'd': value = d; break;
-    default: raise("Unknown variable: " + character_text(symbol));
-  }
-  read_next_symbol();
   return value;
 }
 
@@ -127,7 +98,7 @@ REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
     case '/':
       check_success(right != 0.0f, "Division by 0");
       return left / right;
-    default: raise("Unreachable branch! Unknown operator: " + character_text(op));
+    default: raise("Unreachable branch! Unknown operator: ", {&op, 1});
   }
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/character.hpp"
 #include "runtime/exceptions.hpp"
 #include "runtime/failure.hpp"
+#include "runtime/stack.hpp"
 #include "runtime/types.hpp"
 
 namespace tarvix {
@@ -19,7 +21,8 @@ namespace tarvix {
 //   ident             = "a" | "b" | "c" | "d"
 //
 // Heirs give the top rule `expression` and may widen `factor`. The first
-// input error ends the run and becomes its result message.
+// input error ends the run and becomes its result message. Interpreters run
+// on one thread at a time: the once texts they share are made without a lock.
 class EXPRESSION_INTERPRETER : public EXCEPTIONS {
 public:
   virtual ~EXPRESSION_INTERPRETER() = default;
@@ -62,8 +65,11 @@ protected:
       raise(error_message);
   }
 
-  // The postcondition `result_exists` of a once text, checked when it is made.
-  static std::string once_result(std::string text, const char* class_name, const char* routine);
+  // The once text `start` + `end`, checked for the postcondition
+  // `result_exists`. Cold, so that the rules asking for a once text do not
+  // take in the making of one, nor the registers it needs.
+  [[gnu::cold]] static std::string once_result(std::string_view start, std::string_view end,
+                                               const char* class_name, const char* routine);
 
   std::optional<std::string_view> input;
   CHARACTER symbol = '\0';
@@ -78,5 +84,38 @@ private:
   std::optional<std::string> parsed_input_;
   std::optional<std::string> result_message_;
 };
+
+// Here rather than with the other rules, so that the compiler can take
+// factor, and the ident it calls, into the rules that call factor and into
+// an heir's factor: a call per symbol saved.
+
+// ident = "a" | "b" | "c" | "d"
+inline REAL EXPRESSION_INTERPRETER::ident() {
+  require(!end_of_input, "", "EXPRESSION_INTERPRETER", "ident");
+  REAL value;
+  switch (symbol) {
+    case 'a': value = a; break;
+    case 'b': value = b; break;
+    case 'c': value = c; break;
+    case 'd': value = d; break;
+    default: raise("Unknown variable: ", {&symbol, 1});
+  }
+  read_next_symbol();
+  return value;
+}
+
+// factor = ident | "(" simple_expression ")"
+inline REAL EXPRESSION_INTERPRETER::factor() {
+  check_success(!end_of_input, factor_message().c_str());
+  if (is_letter(symbol)) return ident();
+  if (symbol != '(') raise(factor_message());
+  // Nesting is bounded by the input alone, so the stack is watched here.
+  STACK::check("EXPRESSION_INTERPRETER", "factor");
+  read_next_symbol();
+  const REAL value = simple_expression();
+  check_success(!end_of_input && symbol == ')', "')' of parenthesized expression expected");
+  read_next_symbol();
+  return value;
+}
 
 }  // namespace tarvix

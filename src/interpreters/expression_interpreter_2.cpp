@@ -31,7 +31,7 @@ REAL EXPRESSION_INTERPRETER_2::factor() {
 }
 
 const std::string& EXPRESSION_INTERPRETER_2::factor_message() {
-  static const std::string text = once_result("number or " + EXPRESSION_INTERPRETER::factor_message(),
+  static const std::string text = once_result("number or ", EXPRESSION_INTERPRETER::factor_message(),
                                               "EXPRESSION_INTERPRETER_2", "factor_message");
   return text;
 }

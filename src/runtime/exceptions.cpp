@@ -6,6 +6,10 @@ namespace tarvix {
 
 void EXCEPTIONS::raise(std::string_view name) { throw DEVELOPER_EXCEPTION{std::string(name)}; }
 
+void EXCEPTIONS::raise(std::string_view name_start, std::string_view name_end) {
+  throw DEVELOPER_EXCEPTION{std::string(name_start).append(name_end)};
+}
+
 bool EXCEPTIONS::is_developer_exception() {
   if (!std::current_exception()) return false;
   try {

@@ -16,6 +16,8 @@ public:
   };
 
   [[noreturn]] static void raise(std::string_view name);
+  // The name in two parts, joined here rather than in the caller's frame.
+  [[noreturn]] static void raise(std::string_view name_start, std::string_view name_end);
 
   // Only meaningful inside a handler: about the exception being handled.
   static bool is_developer_exception();
