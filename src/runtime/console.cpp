@@ -7,14 +7,18 @@
 namespace tarvix {
 
 bool CONSOLE::flush() {
-  std::string_view rest = pending_;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
+  if (!write_all(STDOUT_FILENO, pending_)) return false;
+  pending_.clear();
+  return true;
+}
+
+bool CONSOLE::write_all(int descriptor, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(descriptor, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
-    rest.remove_prefix(static_cast<std::size_t>(written));
+    text.remove_prefix(static_cast<std::size_t>(written));
   }
-  pending_.clear();
   return true;
 }
 

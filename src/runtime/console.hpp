@@ -19,6 +19,9 @@ public:
   // Writes the pending text to standard output; false if it could not be written whole.
   bool flush();
 
+  // Writes all of `text` to the file descriptor; false if it could not.
+  static bool write_all(int descriptor, std::string_view text);
+
 private:
   std::string pending_;
 };

@@ -32,16 +32,6 @@ bool needs_reserve(const ARGUMENT_ARRAY& arguments) {
   return longest >= STACK::room() / stack_per_argument_byte;
 }
 
-void write_error(const std::string& text) {
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
 std::string history(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
@@ -69,11 +59,12 @@ int RUN_TIME::start(int count, char** words, ROOT root) {
   }
   int status = 0;
   if (!io.flush()) {
-    write_error(std::string("tarvix: cannot write standard output: ") + std::strerror(errno) + "\n");
+    CONSOLE::write_all(STDERR_FILENO,
+                       std::string("tarvix: cannot write standard output: ") + std::strerror(errno) + "\n");
     status = 1;
   }
   if (failure) {
-    write_error("tarvix: the run failed\nException history:\n  " + history(failure) + "\n");
+    CONSOLE::write_all(STDERR_FILENO, "tarvix: the run failed\nException history:\n  " + history(failure) + "\n");
     status = 1;
   }
   return status;
