@@ -29,12 +29,6 @@ TEST(IntegerText, Values) {
   EXPECT_EQ(integer_text(std::numeric_limits<INTEGER>::min()), "-2147483648");
 }
 
-TEST(CharacterText, AnyByteIsOneCharacter) {
-  EXPECT_EQ(character_text('a'), "a");
-  EXPECT_EQ(character_text('\0'), std::string(1, '\0'));
-  EXPECT_EQ(character_text('\xFF'), std::string(1, '\xFF'));
-}
-
 TEST(BooleanText, Values) {
   EXPECT_EQ(boolean_text(true), "True");
   EXPECT_EQ(boolean_text(false), "False");

@@ -42,7 +42,7 @@ BOOLEAN EXPRESSION_INTERPRETER_2::boolean_value(REAL left, CHARACTER relation, R
     case '=': return left == right;
     case '<': return left < right;
     case '>': return left > right;
-    default: raise("Unreachable branch! Unknown relation: " + character_text(relation));
+    default: raise("Unreachable branch! Unknown relation: ", {&relation, 1});
   }
 }
 

@@ -135,8 +135,6 @@ std::string integer_text(INTEGER value) {
   return std::string(buffer + first, buffer + 11);
 }
 
-std::string character_text(CHARACTER value) { return std::string(1, value); }
-
 std::string boolean_text(BOOLEAN value) { return value ? "True" : "False"; }
 
 }  // namespace tarvix
