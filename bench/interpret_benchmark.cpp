@@ -74,7 +74,7 @@ bool fits(std::size_t depth, std::size_t size) {
 
 template <class INTERPRETER>
 std::size_t deepest(std::size_t size) {
-  std::size_t low = 1;         // fits
+  std::size_t low = 1;          // fits
   std::size_t high = size / 8;  // too deep: a level takes more than a return address
   while (high - low > 1) {
     const std::size_t middle = low + (high - low) / 2;

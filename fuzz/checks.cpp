@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,12 +74,14 @@ bool is_value_text(std::string_view text) {
 // The names an input error can have: the same grammar, but the second
 // interpreter also reads numbers.
 bool is_error_name(std::string_view name, bool second) {
-  static const std::string_view both[] = {
-      "Input expected", "Operator or end of input expected", "')' of parenthesized expression expected",
-      "Division by 0", "'+', '-' or identifier or '(' expected"};
+  static const std::string_view both[] = {"Input expected", "Operator or end of input expected",
+                                          "')' of parenthesized expression expected", "Division by 0",
+                                          "'+', '-' or identifier or '(' expected"};
   static const std::string_view only_second[] = {"number or identifier or '(' expected", "Digit expected",
                                                  "Number too large", "'+', '-' or Digit expected"};
-  const auto among = [&](const auto& names) { return std::find(std::begin(names), std::end(names), name) != std::end(names); };
+  const auto among = [&](const auto& names) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+  };
   if (among(both) || (second ? among(only_second) : name == "identifier or '(' expected")) return true;
   // Any letter but the four variables.
   constexpr std::string_view unknown = "Unknown variable: ";
@@ -202,10 +204,11 @@ void check_command(const std::uint8_t* data, std::size_t size) {
   }
   if (words.size() < 6) violated("result lines without four values", out);
   const std::string_view expression = words[1];
-  const bool two_lines = result_line(out, "Interpreter 1:  Parsed input = ", expression, false, [&](std::string_view rest) {
-    return result_line(rest, "Interpreter 2:  Parsed input = ", expression, true,
-                       [](std::string_view after) { return after.empty(); });
-  });
+  const bool two_lines =
+      result_line(out, "Interpreter 1:  Parsed input = ", expression, false, [&](std::string_view rest) {
+        return result_line(rest, "Interpreter 2:  Parsed input = ", expression, true,
+                           [](std::string_view after) { return after.empty(); });
+      });
   if (!two_lines) violated("neither two result lines nor the usage block", out);
 }
 

@@ -27,8 +27,7 @@ void TARVIX::make(const ARGUMENT_ARRAY* arguments) {
   }
 }
 
-void TARVIX::interpret(const ARGUMENT_ARRAY* arguments, EXPRESSION_INTERPRETER* interpreter,
-                       std::string_view prefix) {
+void TARVIX::interpret(const ARGUMENT_ARRAY* arguments, EXPRESSION_INTERPRETER* interpreter, std::string_view prefix) {
   require(arguments != nullptr, "arguments_exists", "TARVIX", "interpret");
   require(arguments->size() > 5, "enough_arguments", "TARVIX", "interpret");
   const ARGUMENT_ARRAY& items = *arguments;

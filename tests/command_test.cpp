@@ -97,8 +97,9 @@ TEST(Command, GoodAndBadCalls) {
       {{"a=", "1", "2", "3", "0"},
        "Interpreter 1:  Parsed input = a = Input error: Operator or end of input expected! \n"
        "Interpreter 2:  Parsed input = a= = Input error: '+', '-' or identifier or '(' expected! \n"},
-      {{"2", "1", "2", "3", "0"}, "Interpreter 1:  Parsed input =  = Input error: identifier or '(' expected! \n"
-                                  "Interpreter 2:  Parsed input = 2 = 2\n"},
+      {{"2", "1", "2", "3", "0"},
+       "Interpreter 1:  Parsed input =  = Input error: identifier or '(' expected! \n"
+       "Interpreter 2:  Parsed input = 2 = 2\n"},
       {{"a*b*c*d", " 2 ", "+2.", ".5e1", "1e"}, lines("a*b*c*d", "20", "20")},
       {{"a+b", "1e39", "-0", "0", "0"}, lines("a+b", "1.#INF", "1.#INF")},
       {{"b", "1e39", "-0", "0", "0"}, lines("b", "-0", "-0")},
@@ -133,12 +134,11 @@ TEST(Command, UsageListsEveryArgument) {
 }
 
 TEST(Command, AcceptsExactlyTheRealNumberForm) {
-  const char* accepted[] = {"3", "+3", "-3", "  3  ", "007", "3.", ".5", "-.5", "3.25", "+.5", "3.25e2",
-                            "3.25E-2", "3.e2", ".5e+2", "1e5", "12e", "12E+", "12e-", "  12e"};
-  const char* refused[] = {"12e ", "3.e", "3.5e", ".5e", "3.5e+", "", " ", "+", "-", ".", "+.", ".e2", "e2",
-                           "- 3", "3 4", "3.2.1", "3e2.5", "3,5", "inf", "nan", "0x1A", "\t3", "3\t", "1,5"};
-  for (const char* text : accepted)
-    EXPECT_EQ(run({"a", "0", "0", "0", text}).out, lines("a", "0", "0")) << text;
+  const char* accepted[] = {"3",      "+3",      "-3",   "  3  ", "007", "3.",  ".5",   "-.5",  "3.25", "+.5",
+                            "3.25e2", "3.25E-2", "3.e2", ".5e+2", "1e5", "12e", "12E+", "12e-", "  12e"};
+  const char* refused[] = {"12e ", "3.e", "3.5e", ".5e",   "3.5e+", "",    " ",   "+",   "-",    ".",   "+.",  ".e2",
+                           "e2",   "- 3", "3 4",  "3.2.1", "3e2.5", "3,5", "inf", "nan", "0x1A", "\t3", "3\t", "1,5"};
+  for (const char* text : accepted) EXPECT_EQ(run({"a", "0", "0", "0", text}).out, lines("a", "0", "0")) << text;
   for (const char* text : refused) {
     const std::vector<std::string> arguments{"a", "0", "0", "0", text};
     EXPECT_EQ(run(arguments).out, usage(arguments)) << text;

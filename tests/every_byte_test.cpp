@@ -156,7 +156,7 @@ const PLACE places[] = {
      [](const std::string& input, const BYTE& b) {
        if (b.in("eE")) return second_only(input, "False");
        if (b.kind == KIND::digit || b.in("-/")) return second_only(input, "True");  // 1.5d3, -1.5, 0.5 against 4
-       if (b.in("+*")) return second_only(input, "False");                           // 4.5 against 4
+       if (b.in("+*")) return second_only(input, "False");                          // 4.5 against 4
        if (b.in(relations)) return second_only(head(input, 5), operator_expected);
        return second_only("1.5", operator_expected);
      }},

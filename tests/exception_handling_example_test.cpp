@@ -70,7 +70,7 @@ TEST(ExceptionHandlingExample, ValueComparesLeftWithRight) {
     const char* raised;
   } rows[] = {
       {0.0f, 0.0f, "left too small!"}, {-0.0f, 0.0f, "left too small!"}, {1.0f, infinity, "left too small!"},
-      {1.0f, 0.0f, "left too big!"},   {nan, 0.0f, "left too big!"},      {0.0f, nan, "left too big!"},
+      {1.0f, 0.0f, "left too big!"},   {nan, 0.0f, "left too big!"},     {0.0f, nan, "left too big!"},
   };
   EXCEPTION_HANDLING_EXAMPLE example;
   for (const ROW& row : rows)

@@ -34,8 +34,7 @@ std::ostream& operator<<(std::ostream& out, const OUTCOME& outcome) {
   return out << "{\"" << outcome.parsed_input << "\", \"" << outcome.result_message << "\"}";
 }
 
-OUTCOME run(EXPRESSION_INTERPRETER& interpreter, std::string_view input, REAL a, REAL b = 0, REAL c = 0,
-            REAL d = 0) {
+OUTCOME run(EXPRESSION_INTERPRETER& interpreter, std::string_view input, REAL a, REAL b = 0, REAL c = 0, REAL d = 0) {
   interpreter.interpret(input, a, b, c, d);
   return {*interpreter.parsed_input(), *interpreter.result_message()};
 }

@@ -1,5 +1,5 @@
-#include "interpreters/expression_interpreter_1.hpp"
 #include "interpreters/expression_interpreter_2.hpp"
+#include "interpreters/expression_interpreter_1.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ using namespace tarvix;
 namespace {
 
 struct PROBE_2 : EXPRESSION_INTERPRETER_2 {
-  using EXPRESSION_INTERPRETER_2::factor_message;
   using EXPRESSION_INTERPRETER_2::boolean_value;
+  using EXPRESSION_INTERPRETER_2::factor_message;
 
   // Reads one number at the start of `text`; returns its value and the part read.
   std::pair<REAL, std::string_view> read_number(std::string_view text) {
@@ -111,8 +111,7 @@ const ROW number_error_rows[] = {
 
 TEST(NumberReader, Errors) {
   for (const ROW& row : number_error_rows)
-    EXPECT_EQ(run_2(row.input), OUTCOME(row.parsed_input, row.result_message))
-        << row.input;
+    EXPECT_EQ(run_2(row.input), OUTCOME(row.parsed_input, row.result_message)) << row.input;
 }
 
 const ROW relation_rows[] = {
@@ -146,8 +145,7 @@ const ROW relation_rows[] = {
 
 TEST(ExpressionInterpreter2, RelationTable) {
   for (const ROW& row : relation_rows)
-    EXPECT_EQ(run_2(row.input), OUTCOME(row.parsed_input, row.result_message))
-        << row.input;
+    EXPECT_EQ(run_2(row.input), OUTCOME(row.parsed_input, row.result_message)) << row.input;
 }
 
 TEST(ExpressionInterpreter2, RelationsBeyondTheRange) {

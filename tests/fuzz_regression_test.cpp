@@ -29,7 +29,8 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsCheck) {
   for (const TARGET& target : targets) {
     int replayed = 0;
     for (const char* folder : {"regressions", "corpus"}) {
-      for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(TARVIX_FUZZ_DIR) / folder / target.name)) {
+      for (const fs::directory_entry& entry :
+           fs::directory_iterator(fs::path(TARVIX_FUZZ_DIR) / folder / target.name)) {
         std::ifstream file(entry.path(), std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         tarvix::fuzz::current_case = entry.path().string();

@@ -21,6 +21,8 @@ constexpr REAL infinity = std::numeric_limits<REAL>::infinity();
 }  // namespace
 
 TEST(IsReal, AcceptedTexts) {
+  // A row for each kind of text.
+  // clang-format off
   const char* const texts[] = {
       "3", "+3", "-3", "  3  ", "007", "0", "-0",
       "3.", "+2.", "0.", "3. ", ".5", "-.5", "+.5", "3.25", "00.00",
@@ -28,11 +30,14 @@ TEST(IsReal, AcceptedTexts) {
       // An exponent without digits, at the very end after digits alone.
       "12e", "12E+", "12e-", "  12e", "1e",
   };
+  // clang-format on
   for (const char* text : texts) EXPECT_TRUE(is_real(text)) << '"' << text << '"';
 }
 
 TEST(IsReal, RefusedTexts) {
   using namespace std::string_literals;
+  // A row for each kind of text.
+  // clang-format off
   const std::string texts[] = {
       "", " ", "   ", "+", "-", ".", "+.", ".e2", "e2", "+-3",
       "- 3", "3 4", "1 2", "3 e2", "3e 2", "3.2.1", "3e2.5", "3e+-2", "3e2e2", "3,5",
@@ -41,6 +46,7 @@ TEST(IsReal, RefusedTexts) {
       // Only code 32 is a blank, and only ASCII digits are digits.
       "\t3", "3\t", "\n3", "3\n", "3\0"s, "3\xB5", "\xA0" "3", "3e\xB9", "\xEF\xBC\x93",
   };
+  // clang-format on
   for (const std::string& text : texts) EXPECT_FALSE(is_real(text)) << '"' << text << '"';
 }
 

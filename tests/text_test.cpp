@@ -60,23 +60,19 @@ TEST(RealText, FixedAndExponentForms) {
       {std::numeric_limits<REAL>::min(), "1.17549e-038"},
       {from_bits(1), "1.4013e-045"},  // smallest subnormal, 1.40129846...e-45
   };
-  for (const REAL_CASE& c : cases) EXPECT_EQ(real_text(c.value), c.text) << "bits " << std::bit_cast<std::uint32_t>(c.value);
+  for (const REAL_CASE& c : cases)
+    EXPECT_EQ(real_text(c.value), c.text) << "bits " << std::bit_cast<std::uint32_t>(c.value);
 }
 
 // Exact ties go away from zero, where printf's ties-to-even would give
 // "100000", "100002" and "9.99998e+06"; a carry may reach the exponent.
 TEST(RealText, HalfRoundsAwayFromZeroAndCarriesIntoExponent) {
   const REAL_CASE cases[] = {
-      {100000.5f, "100001"},
-      {-100000.5f, "-100001"},
-      {100002.5f, "100003"},
-      {999999.5f, "1e+006"},
-      {9999995.0f, "1e+007"},
-      {9999985.0f, "9.99999e+006"},
-      {99999.953125f, "100000"},
-      {1234.5625f, "1234.56"},
+      {100000.5f, "100001"},  {-100000.5f, "-100001"},      {100002.5f, "100003"},     {999999.5f, "1e+006"},
+      {9999995.0f, "1e+007"}, {9999985.0f, "9.99999e+006"}, {99999.953125f, "100000"}, {1234.5625f, "1234.56"},
   };
-  for (const REAL_CASE& c : cases) EXPECT_EQ(real_text(c.value), c.text) << "bits " << std::bit_cast<std::uint32_t>(c.value);
+  for (const REAL_CASE& c : cases)
+    EXPECT_EQ(real_text(c.value), c.text) << "bits " << std::bit_cast<std::uint32_t>(c.value);
 }
 
 TEST(RealText, InfinitiesAndNaNs) {

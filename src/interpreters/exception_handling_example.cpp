@@ -24,9 +24,8 @@ void EXCEPTION_HANDLING_EXAMPLE::interpret(std::optional<std::string_view> new_i
       // made: retrying again would never end, so it goes on to the caller.
       if (retried) throw;
       retried = true;
-      result_message_ = is_developer_exception()
-                            ? developer_exception_name()
-                            : "Fatal exception occurred. See printed exception history table.";
+      result_message_ = is_developer_exception() ? developer_exception_name()
+                                                 : "Fatal exception occurred. See printed exception history table.";
     }
   }
 }
@@ -59,8 +58,8 @@ REAL EXCEPTION_HANDLING_EXAMPLE::value(REAL left, CHARACTER /*op*/, REAL right) 
 }
 
 void EXCEPTION_HANDLING_EXAMPLE::check_success(BOOLEAN success, const std::optional<std::string>& error_message) {
-  require(error_message.has_value() && !error_message->empty(), "error_message_exists",
-          "EXCEPTION_HANDLING_EXAMPLE", "check_success");
+  require(error_message.has_value() && !error_message->empty(), "error_message_exists", "EXCEPTION_HANDLING_EXAMPLE",
+          "check_success");
   if (!success) raise(*error_message);
 }
 

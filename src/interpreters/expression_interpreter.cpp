@@ -33,8 +33,8 @@ void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input
   // position tells how far it got.
   parsed_input_ = i > 1 ? input->substr(0, static_cast<std::size_t>(i) - 1) : std::string_view();
   ensure(parsed_input_.has_value(), "parsed_input_exists", "EXPRESSION_INTERPRETER", "interpret");
-  ensure(result_message_.has_value() && !result_message_->empty(), "result_message_exists",
-         "EXPRESSION_INTERPRETER", "interpret");
+  ensure(result_message_.has_value() && !result_message_->empty(), "result_message_exists", "EXPRESSION_INTERPRETER",
+         "interpret");
 }
 
 const std::string& EXPRESSION_INTERPRETER::factor_message() {
@@ -95,9 +95,7 @@ REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
     case '+': return left + right;
     case '-': return left - right;
     case '*': return left * right;
-    case '/':
-      check_success(right != 0.0f, "Division by 0");
-      return left / right;
+    case '/': check_success(right != 0.0f, "Division by 0"); return left / right;
     default: raise("Unreachable branch! Unknown operator: ", {&op, 1});
   }
 }

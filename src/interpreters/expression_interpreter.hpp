@@ -28,8 +28,7 @@ public:
   virtual ~EXPRESSION_INTERPRETER() = default;
 
   // `new_input` must outlive the call; nullopt stands for a void text.
-  void interpret(std::optional<std::string_view> new_input, REAL a_value, REAL b_value, REAL c_value,
-                 REAL d_value);
+  void interpret(std::optional<std::string_view> new_input, REAL a_value, REAL b_value, REAL c_value, REAL d_value);
 
   const std::optional<std::string>& parsed_input() const { return parsed_input_; }
   const std::optional<std::string>& result_message() const { return result_message_; }
@@ -68,8 +67,8 @@ protected:
   // The once text `start` + `end`, checked for the postcondition
   // `result_exists`. Cold, so that the rules asking for a once text do not
   // take in the making of one, nor the registers it needs.
-  [[gnu::cold]] static std::string once_result(std::string_view start, std::string_view end,
-                                               const char* class_name, const char* routine);
+  [[gnu::cold]] static std::string once_result(std::string_view start, std::string_view end, const char* class_name,
+                                               const char* routine);
 
   std::optional<std::string_view> input;
   CHARACTER symbol = '\0';

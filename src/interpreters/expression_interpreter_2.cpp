@@ -31,8 +31,8 @@ REAL EXPRESSION_INTERPRETER_2::factor() {
 }
 
 const std::string& EXPRESSION_INTERPRETER_2::factor_message() {
-  static const std::string text = once_result("number or ", EXPRESSION_INTERPRETER::factor_message(),
-                                              "EXPRESSION_INTERPRETER_2", "factor_message");
+  static const std::string text =
+      once_result("number or ", EXPRESSION_INTERPRETER::factor_message(), "EXPRESSION_INTERPRETER_2", "factor_message");
   return text;
 }
 

@@ -9,9 +9,7 @@ const ARGUMENT_ARRAY& ARGUMENTS::install(int count, char** words) {
   return words_;
 }
 
-INTEGER ARGUMENTS::argument_count() const {
-  return words_.empty() ? 0 : static_cast<INTEGER>(words_.size() - 1);
-}
+INTEGER ARGUMENTS::argument_count() const { return words_.empty() ? 0 : static_cast<INTEGER>(words_.size() - 1); }
 
 std::string ARGUMENTS::argument(INTEGER i) const {
   require(i >= 0 && i <= argument_count(), "valid_index", "ARGUMENTS", "argument");

@@ -18,8 +18,8 @@ public:
   // Called once by the run time's start, before the root runs.
   static const ARGUMENT_ARRAY& install(int count, char** words);
 
-  INTEGER argument_count() const;          // words after the command name
-  std::string argument(INTEGER i) const;   // 0 <= i <= argument_count; 0 is the command name
+  INTEGER argument_count() const;         // words after the command name
+  std::string argument(INTEGER i) const;  // 0 <= i <= argument_count; 0 is the command name
   const std::string& command_name() const;
 
 private:

@@ -86,8 +86,7 @@ void STACK::run_with_reserve(std::size_t size, const std::function<void()>& work
   pthread_t thread;
   bool started = false;
   if (pthread_attr_init(&attributes) == 0) {
-    started = pthread_attr_setstacksize(&attributes, size) == 0 &&
-              pthread_create(&thread, &attributes, run, &job) == 0;
+    started = pthread_attr_setstacksize(&attributes, size) == 0 && pthread_create(&thread, &attributes, run, &job) == 0;
     pthread_attr_destroy(&attributes);
   }
   if (started)

@@ -66,9 +66,7 @@ void round_digits(DIGITS& d, int keep) {
   }
 }
 
-void append(std::string& text, const char* from, int count) {
-  text.append(from, static_cast<std::size_t>(count));
-}
+void append(std::string& text, const char* from, int count) { text.append(from, static_cast<std::size_t>(count)); }
 
 }  // namespace
 
