@@ -1,5 +1,6 @@
 #include "interpreters/expression_interpreter.hpp"
 
+#include <cmath>
 #include <limits>
 
 namespace tarvix {
@@ -90,14 +91,24 @@ inline REAL EXPRESSION_INTERPRETER::term() {
   return value;
 }
 
+// Of two NaN operands the hardware returns the one in its first source
+// register, and which operand goes there is the compiler's choice: the rule is
+// pinned here instead, the left NaN before the right one.
 REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
+  REAL result;
   switch (op) {
-    case '+': return left + right;
-    case '-': return left - right;
-    case '*': return left * right;
-    case '/': check_success(right != 0.0f, "Division by 0"); return left / right;
+    case '+': result = left + right; break;
+    case '-': result = left - right; break;
+    case '*': result = left * right; break;
+    case '/':
+      check_success(right != 0.0f, "Division by 0");
+      result = left / right;
+      break;
     default: raise("Unreachable branch! Unknown operator: ", {&op, 1});
   }
+  if (std::isunordered(left, right)) [[unlikely]]
+    return std::isnan(left) ? left : right;
+  return result;
 }
 
 }  // namespace tarvix
