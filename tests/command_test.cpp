@@ -104,6 +104,17 @@ TEST(Command, GoodAndBadCalls) {
       {{"a+b", "1e39", "-0", "0", "0"}, lines("a+b", "1.#INF", "1.#INF")},
       {{"b", "1e39", "-0", "0", "0"}, lines("b", "-0", "-0")},
       {{"a/d", "1", "2", "3", "0"}, lines("a/d", "Input error: Division by 0! ", "Input error: Division by 0! ")},
+      // "0e999" is the NaN of an invalid operation, "-0e999" its positive twin:
+      // of two NaN operands the left one, in every build.
+      {{"a+b", "0e999", "-0e999", "1", "0"}, lines("a+b", "-1.#IND", "-1.#IND")},
+      {{"b*a", "0e999", "-0e999", "1", "0"}, lines("b*a", "1.#QNAN", "1.#QNAN")},
+      {{"-b/(a-c)", "0e999", "-0e999", "1", "0"}, lines("-b/(a-c)", "1.#QNAN", "1.#QNAN")},
+      {{"(c-a)-b", "0e999", "-0e999", "1", "0"}, lines("(c-a)-b", "-1.#IND", "-1.#IND")},
+      {{"a/d", "0e999", "-0e999", "1", "0"},
+       lines("a/d", "Input error: Division by 0! ", "Input error: Division by 0! ")},
+      {{"b*0.0e99", "0e999", "-0e999", "1", "0"},
+       "Interpreter 1:  Parsed input = b* = Input error: identifier or '(' expected! \n"
+       "Interpreter 2:  Parsed input = b*0.0e99 = 1.#QNAN\n"},
       {{"a/b\xe9", "1", "2", "3", "0"},
        lines("a/b", "Input error: Operator or end of input expected! ",
              "Input error: Operator or end of input expected! ")},

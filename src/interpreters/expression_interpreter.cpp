@@ -69,8 +69,10 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
     sign = -1.0f;
     read_next_symbol();
   }
-  // A product, not a negation: "-d" with d = 0 gives -0, and a NaN keeps its sign.
-  REAL value = sign * term();
+  // A product, not a negation: "-d" with d = 0 gives -0. A NaN stays as it
+  // is, which a compiler may not keep once it folds the product into a negation.
+  const REAL first = term();
+  REAL value = std::isnan(first) ? first : sign * first;
   while (!end_of_input && (symbol == '+' || symbol == '-')) {
     const CHARACTER op = symbol;
     read_next_symbol();
