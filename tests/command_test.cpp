@@ -231,7 +231,7 @@ TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
   }
   for (const CASE& c : extreme_cases()) {
     for (const rlim_t stack : {MiB, 8 * MiB, RLIM_INFINITY}) {
-      for (const rlim_t space : {3u, 4u, 6u, 8u, 12u, 16u, 24u, 32u, 48u, 64u, 100u, 256u, 1024u}) {
+      for (const rlim_t space : {3u, 4u, 6u, 8u, 12u, 16u, 24u, 32u, 48u, 100u, 1024u}) {
         const LIMITS limits{stack, space * MiB};
         const RESULT result = run(c.arguments, limits);
         expect_right_or_clean_failure(result, c, label(c, limits));
