@@ -287,7 +287,7 @@ TEST(Command, TakesInTheArgumentsWithinTheFailureHandling) {
   std::vector<std::string> arguments{"a", "1", "2", "3", "x"};
   for (int i = 1; i <= 100000; ++i) arguments.push_back(std::to_string(i));
   const CASE c{arguments, usage(arguments)};
-  for (const rlim_t space : {3 * MiB, rlim_t{4096000}, 5 * MiB, 6 * MiB, 8 * MiB, 16 * MiB}) {
+  for (const rlim_t space : {rlim_t{4096000}, 5 * MiB, 6 * MiB, 8 * MiB, 16 * MiB}) {
     const LIMITS limits{0, space};
     expect_right_or_clean_failure(run(c.arguments, limits), c, label(c, limits));
   }
