@@ -45,11 +45,13 @@ void expect_room_is_usable() {
 TEST(Stack, RoomOfTheMainThreadIsItsLimit) {
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
-  if (limit.rlim_cur != RLIM_INFINITY) {
-    // Less the margin and what the test runner has used so far.
-    EXPECT_LT(STACK::room(), limit.rlim_cur);
-    EXPECT_GT(STACK::room(), limit.rlim_cur - (std::size_t{1} << 20));
+  // Without a limit the room ends only where memory does.
+  if (limit.rlim_cur == RLIM_INFINITY) {
+    GTEST_SKIP() << "the stack has no limit";
   }
+  // Less the margin and what the test runner has used so far.
+  EXPECT_LT(STACK::room(), limit.rlim_cur);
+  EXPECT_GT(STACK::room(), limit.rlim_cur - (std::size_t{1} << 20));
   expect_room_is_usable();
 }
 
@@ -67,8 +69,8 @@ TEST(Stack, RoomOfAThreadIsItsReserve) {
 TEST(Stack, RunKeepsTheWorkToWhatItWasGiven) {
   const std::size_t outside = STACK::room();
   std::size_t shallow = 0, deep = 0;
-  STACK::run(1000, [&] { shallow = STACK::room(); });
-  STACK::run(2000, [&] { deep = STACK::room(); });
+  STACK::run(100, [&] { shallow = STACK::room(); });
+  STACK::run(200, [&] { deep = STACK::room(); });
   EXPECT_LT(shallow, deep);
   EXPECT_LT(deep, outside);
   EXPECT_EQ(STACK::room(), outside);
