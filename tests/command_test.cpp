@@ -1,6 +1,7 @@
 // The command's output is its contract: these tests run the built binary and
 // compare standard output byte for byte, with the exit status.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,9 +39,9 @@ struct LIMITS {
   rlim_t address_space = 0;
 };
 
-// Runs the command with `arguments` after its name, under `limits`; `output_path`
-// sends standard output to a file.
-RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, const char* output_path = nullptr) {
+// Runs the command with `arguments` after its name, under `limits`; `output`,
+// a file descriptor, takes standard output in place of the result.
+RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int output = -1) {
   std::vector<char*> argv{const_cast<char*>("tarvix")};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -53,8 +54,8 @@ RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, const 
       const rlimit limit{value, value};
       if (value != 0 && setrlimit(resource, &limit) != 0) _exit(126);
     }
-    const int target = output_path ? open(output_path, O_WRONLY) : out[1];
-    dup2(target, STDOUT_FILENO);
+    dup2(output >= 0 ? output : out[1], STDOUT_FILENO);
+    signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test runner does
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
@@ -304,10 +305,20 @@ TEST(Command, TakesInTheArgumentsWithinTheFailureHandling) {
   }
 }
 
+// A full disk, and a pipe whose reader has gone: a report and status 1, not
+// success and not a signal.
 TEST(Command, ReportsOutputThatCannotBeWritten) {
-  const RESULT result = run({"a", "1", "2", "3", "4"}, {}, "/dev/full");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("cannot write standard output"), std::string::npos) << result.err;
+  const int full = open("/dev/full", O_WRONLY);
+  int pipe_ends[2];
+  ASSERT_TRUE(full >= 0 && pipe(pipe_ends) == 0);
+  close(pipe_ends[0]);
+  for (const int output : {full, pipe_ends[1]}) {
+    const RESULT result = run({"a", "1", "2", "3", "4"}, {}, output);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("tarvix: cannot write standard output: "), std::string::npos) << result.err;
+  }
+  close(full);
+  close(pipe_ends[1]);
 }
 
 }  // namespace

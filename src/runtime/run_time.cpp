@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -53,6 +54,9 @@ int RUN_TIME::start(int count, char** words, ROOT root) {
     failure = std::current_exception();
   }
   int status = 0;
+  // A reader that has gone is an output that cannot be written, reported as
+  // such, not a death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   // A failure may have come in the middle of a line: only whole lines go out.
   if (!(failure ? io.flush_lines() : io.flush())) {
     CONSOLE::write_all(STDERR_FILENO, "tarvix: cannot write standard output: ");
