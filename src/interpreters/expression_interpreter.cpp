@@ -69,13 +69,18 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
     sign = -1.0f;
     read_next_symbol();
   }
-  // A product, not a negation: "-d" with d = 0 gives -0, and a NaN keeps its sign.
-  REAL value = sign * term();
-  while (!end_of_input && (symbol == '+' || symbol == '-')) {
-    // One of two known operators, so that real_value need not tell them from the others.
-    const CHARACTER op = symbol == '+' ? '+' : '-';
+  // One place that evaluates a term, so that term and factor are taken in once.
+  REAL value = 0.0f;
+  BOOLEAN first = true;
+  BOOLEAN minus = false;
+  for (;;) {
+    const REAL right = term();
+    // A product, not a negation: "-d" with d = 0 gives -0, and a NaN keeps its sign.
+    value = first ? sign * right : real_value(value, minus ? '-' : '+', right);
+    if (end_of_input || (symbol != '+' && symbol != '-')) break;
+    first = false;
+    minus = symbol == '-';
     read_next_symbol();
-    value = real_value(value, op, term());
   }
   return value;
 }
@@ -85,9 +90,10 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
 [[gnu::always_inline]] inline REAL EXPRESSION_INTERPRETER::term() {
   REAL value = factor();
   while (!end_of_input && (symbol == '*' || symbol == '/')) {
-    const CHARACTER op = symbol == '*' ? '*' : '/';
+    const BOOLEAN divide = symbol == '/';
     read_next_symbol();
-    value = real_value(value, op, factor());
+    const REAL right = factor();
+    value = real_value(value, divide ? '/' : '*', right);
   }
   return value;
 }
