@@ -1,6 +1,7 @@
 // The command's output is its contract: these tests run the built binary and
 // compare standard output byte for byte, with the exit status.
 #include <fcntl.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "deep_inputs.hpp"
 
 namespace {
 
@@ -26,9 +30,17 @@ std::string read_all(int fd) {
   return text;
 }
 
-// Runs the command with `arguments` after its name; `stack_limit` (bytes) lowers
-// the process's stack limit, and `output_path` sends standard output to a file.
-RESULT run(const std::vector<std::string>& arguments, rlim_t stack_limit = 0, const char* output_path = nullptr) {
+// Limits the child sets on itself before it starts the command; 0 leaves one
+// as it is. A limited run gets the same layout every time, with no
+// environment, so that what the kernel leaves of a small stack is the same.
+struct LIMITS {
+  rlim_t stack = 0;
+  rlim_t address_space = 0;
+};
+
+// Runs the command with `arguments` after its name, under `limits`; `output_path`
+// sends standard output to a file.
+RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, const char* output_path = nullptr) {
   std::vector<char*> argv{const_cast<char*>("tarvix")};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -37,16 +49,22 @@ RESULT run(const std::vector<std::string>& arguments, rlim_t stack_limit = 0, co
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
-    if (stack_limit != 0) {
-      const rlimit limit{stack_limit, stack_limit};
-      setrlimit(RLIMIT_STACK, &limit);
+    for (const auto& [resource, value] : {std::pair{RLIMIT_STACK, limits.stack}, {RLIMIT_AS, limits.address_space}}) {
+      const rlimit limit{value, value};
+      if (value != 0 && setrlimit(resource, &limit) != 0) _exit(126);
     }
     const int target = output_path ? open(output_path, O_WRONLY) : out[1];
     dup2(target, STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
-    execv(TARVIX_COMMAND, argv.data());
+    if (limits.stack == 0 && limits.address_space == 0) {
+      execv(TARVIX_COMMAND, argv.data());
+    } else {
+      personality(ADDR_NO_RANDOMIZE);
+      char* no_environment[] = {nullptr};
+      execve(TARVIX_COMMAND, argv.data(), no_environment);
+    }
     _exit(127);
   }
   close(out[1]);
@@ -104,6 +122,17 @@ TEST(Command, GoodAndBadCalls) {
       {{"a+b", "1e39", "-0", "0", "0"}, lines("a+b", "1.#INF", "1.#INF")},
       {{"b", "1e39", "-0", "0", "0"}, lines("b", "-0", "-0")},
       {{"a/d", "1", "2", "3", "0"}, lines("a/d", "Input error: Division by 0! ", "Input error: Division by 0! ")},
+      // "0e999" is the NaN of an invalid operation, "-0e999" its positive twin:
+      // of two NaN operands the left one, in every build.
+      {{"a+b", "0e999", "-0e999", "1", "0"}, lines("a+b", "-1.#IND", "-1.#IND")},
+      {{"b*a", "0e999", "-0e999", "1", "0"}, lines("b*a", "1.#QNAN", "1.#QNAN")},
+      {{"-b/(a-c)", "0e999", "-0e999", "1", "0"}, lines("-b/(a-c)", "1.#QNAN", "1.#QNAN")},
+      {{"(c-a)-b", "0e999", "-0e999", "1", "0"}, lines("(c-a)-b", "-1.#IND", "-1.#IND")},
+      {{"a/d", "0e999", "-0e999", "1", "0"},
+       lines("a/d", "Input error: Division by 0! ", "Input error: Division by 0! ")},
+      {{"b*0.0e99", "0e999", "-0e999", "1", "0"},
+       "Interpreter 1:  Parsed input = b* = Input error: identifier or '(' expected! \n"
+       "Interpreter 2:  Parsed input = b*0.0e99 = 1.#QNAN\n"},
       {{"a/b\xe9", "1", "2", "3", "0"},
        lines("a/b", "Input error: Operator or end of input expected! ",
              "Input error: Operator or end of input expected! ")},
@@ -145,24 +174,34 @@ TEST(Command, AcceptsExactlyTheRealNumberForm) {
   }
 }
 
-TEST(Command, NestsAsDeepAsOneArgumentCanHold) {
+// The deepest, the most negated and the longest flat expressions one
+// argument can carry, with the lines they give.
+std::vector<CASE> extreme_cases() {
   const std::size_t longest = 131071;  // the most one argument can carry
-  const std::size_t half = longest / 2;
-  const std::string around_a = std::string(half, '(') + "a" + std::string(half, ')');
-  const std::string open_only(longest, '(');
-  std::string signs;
-  for (std::size_t i = 0; i < longest / 3; ++i) signs += "-(";
-  signs += "a" + std::string(longest / 3, ')');
+  const auto [around_a, open_only, signs] = deep_inputs(longest);
+  // 1, then 2 more for each "+b*c-d/a" and for the closing "+b*c-d".
+  std::string flat = "a";
+  while (flat.size() < longest) flat += "+b*c-d/a";
+  flat.resize(longest);
 
   const std::string open_error = "Input error: '+', '-' or identifier or '(' expected! ";
-  const CASE cases[] = {
+  return {
       {{around_a, "1", "2", "3", "4"}, lines(around_a, "1", "1")},
       {{open_only, "1", "2", "3", "4"}, lines(open_only, open_error, open_error)},
       {{signs, "1", "2", "3", "4"}, lines(signs, "1", "1")},
+      {{flat, "1", "2", "3", "4"}, lines(flat, "32769", "32769")},
   };
+}
+
+std::string label(const CASE& c, LIMITS limits) {
+  return c.arguments[0].substr(0, 10) + "... under stack " + std::to_string(limits.stack) + ", address space " +
+         std::to_string(limits.address_space);
+}
+
+TEST(Command, NestsAsDeepAsOneArgumentCanHold) {
   for (const rlim_t stack_limit : {rlim_t{0}, rlim_t{1} << 20}) {
-    for (const CASE& c : cases) {
-      const RESULT result = run(c.arguments, stack_limit);
+    for (const CASE& c : extreme_cases()) {
+      const RESULT result = run(c.arguments, {.stack = stack_limit});
       // Compared as a truth, not with a diff: the texts are hundreds of kilobytes.
       EXPECT_TRUE(result.out == c.out) << c.arguments[0].substr(0, 10) << "... gave " << result.out.size()
                                        << " bytes: " << result.err;
@@ -171,8 +210,102 @@ TEST(Command, NestsAsDeepAsOneArgumentCanHold) {
   }
 }
 
+// What a run under a limit may do: give the right output, or end with status
+// 1, the report, and nothing on standard output but whole lines of the right
+// output.
+void expect_right_or_clean_failure(const RESULT& result, const CASE& c, const std::string& label) {
+  if (result.status == 0) {
+    EXPECT_TRUE(result.out == c.out) << label << " gave " << result.out.size() << " bytes";
+    EXPECT_EQ(result.err, "") << label;
+    return;
+  }
+  EXPECT_EQ(result.status, 1) << label;
+  EXPECT_TRUE(result.err.starts_with("tarvix: ") && result.err.ends_with("\n")) << label << ": " << result.err;
+  EXPECT_TRUE(result.out.empty() || result.out.back() == '\n') << label << " left half a line";
+  EXPECT_TRUE(c.out.starts_with(result.out)) << label << " gave " << result.out.size() << " bytes not its own";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+constexpr const char* unlimitable = "the sanitizers reserve terabytes of address space: no limit lets them start";
+
+constexpr rlim_t MiB = rlim_t{1} << 20;
+
+TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
+  if (sanitized) {
+    GTEST_SKIP() << unlimitable;
+  }
+  for (const CASE& c : extreme_cases()) {
+    for (const rlim_t stack : {MiB, 8 * MiB, RLIM_INFINITY}) {
+      for (const rlim_t space : {3u, 4u, 6u, 8u, 12u, 16u, 24u, 32u, 48u, 100u, 1024u}) {
+        const LIMITS limits{stack, space * MiB};
+        const RESULT result = run(c.arguments, limits);
+        expect_right_or_clean_failure(result, c, label(c, limits));
+        if (space >= 100) {
+          EXPECT_EQ(result.status, 0) << label(c, limits) << ": " << result.err;
+        }
+      }
+    }
+  }
+}
+
+TEST(Command, FailsBeforeAnyOutputWhenNoStackHoldsTheCall) {
+  if (sanitized) {
+    GTEST_SKIP() << unlimitable;
+  }
+  const CASE open_only = extreme_cases()[1];
+  for (const LIMITS limits : {LIMITS{0, 9000 * 1024}, LIMITS{RLIM_INFINITY, 10000 * 1024}}) {
+    const RESULT result = run(open_only.arguments, limits);
+    EXPECT_EQ(result.status, 1) << label(open_only, limits);
+    EXPECT_EQ(result.out, "") << label(open_only, limits);
+    EXPECT_NE(result.err.find("resource exhausted (stack)"), std::string::npos) << result.err;
+  }
+  const CASE around_a = extreme_cases()[0];
+  expect_right_or_clean_failure(run(around_a.arguments, {0, 8000 * 1024}), around_a, "8000 KiB");
+}
+
+TEST(Command, TakesOnlyTheStackTheNestingNeeds) {
+  if (sanitized) {
+    GTEST_SKIP() << unlimitable;
+  }
+  const CASE around_a = extreme_cases()[0];
+  for (const rlim_t stack : {rlim_t{0}, MiB, RLIM_INFINITY}) {
+    const RESULT result = run(around_a.arguments, {stack, 100 * MiB});
+    EXPECT_TRUE(result.out == around_a.out) << result.err;
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST(Command, StartsOnATinyStack) {
+  const std::string nest = std::string(3000, '(') + "a" + std::string(3000, ')');
+  const CASE c{{nest, "1", "2", "3", "4"}, lines(nest, "1", "1")};
+  for (const rlim_t space : {rlim_t{0}, sanitized ? 0 : 100 * MiB}) {
+    const RESULT result = run(c.arguments, {16 * 1024, space});
+    EXPECT_TRUE(result.out == c.out) << result.err;
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST(Command, TakesInTheArgumentsWithinTheFailureHandling) {
+  if (sanitized) {
+    GTEST_SKIP() << unlimitable;
+  }
+  std::vector<std::string> arguments{"a", "1", "2", "3", "x"};
+  for (int i = 1; i <= 100000; ++i) arguments.push_back(std::to_string(i));
+  const CASE c{arguments, usage(arguments)};
+  for (const rlim_t space : {rlim_t{4096000}, 5 * MiB, 6 * MiB, 8 * MiB, 16 * MiB}) {
+    const LIMITS limits{0, space};
+    expect_right_or_clean_failure(run(c.arguments, limits), c, label(c, limits));
+  }
+}
+
 TEST(Command, ReportsOutputThatCannotBeWritten) {
-  const RESULT result = run({"a", "1", "2", "3", "4"}, 0, "/dev/full");
+  const RESULT result = run({"a", "1", "2", "3", "4"}, {}, "/dev/full");
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("cannot write standard output"), std::string::npos) << result.err;
 }

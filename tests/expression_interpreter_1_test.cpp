@@ -1,4 +1,5 @@
 #include "interpreters/expression_interpreter_1.hpp"
+#include "interpreters/expression_interpreter_2.hpp"
 
 #include "runtime/stack.hpp"
 
@@ -107,6 +108,48 @@ TEST(ExpressionInterpreter1, InfinitiesAndNaNsPassThrough) {
   EXPECT_EQ(run("-a", quiet_nan).result_message, "1.#QNAN");
   EXPECT_EQ(run("-(b-b)", 1, infinity).result_message, "-1.#IND");
   EXPECT_EQ(run("a/b", 1, quiet_nan).result_message, "1.#QNAN");
+}
+
+// Of two NaN operands the left one comes out, in both interpreters and for
+// every operator, whatever order the compiler gave the operands. a is the NaN
+// of an invalid operation (sign bit set), b its positive twin.
+TEST(ExpressionInterpreter1, NaNOperandsGiveTheLeftNaN) {
+  const REAL invalid = std::bit_cast<REAL>(std::uint32_t{0xFFC00000});
+  const REAL positive = std::bit_cast<REAL>(std::uint32_t{0x7FC00000});
+  struct NAN_ROW {
+    const char* shape;  // '?' stands for each operator in turn
+    const char* text;
+  };
+  const NAN_ROW rows[] = {
+      {"a?c", "-1.#IND"},     {"b?c", "1.#QNAN"},     {"c?a", "-1.#IND"},     {"c?b", "1.#QNAN"},
+      {"a?b", "-1.#IND"},     {"b?a", "1.#QNAN"},     {"a?a", "-1.#IND"},     {"b?b", "1.#QNAN"},
+      {"(b)?(a)", "1.#QNAN"}, {"(a?b)?c", "-1.#IND"}, {"c?(b?a)", "1.#QNAN"}, {"b?(a?c)", "1.#QNAN"},
+      {"-b?a", "1.#QNAN"},    {"-a?b", "-1.#IND"},    {"+b?a", "1.#QNAN"},    {"-(b?a)", "1.#QNAN"},
+      {"(-a)?b", "-1.#IND"},  {"c?b?a", "1.#QNAN"},   {"c-c?b?a", "1.#QNAN"}, {"(c-c)?a?b", "-1.#IND"},
+  };
+  for (const char op : {'+', '-', '*', '/'}) {
+    for (const NAN_ROW& row : rows) {
+      std::string input = row.shape;
+      for (char& symbol : input)
+        if (symbol == '?') symbol = op;
+      EXPECT_EQ(run(input, invalid, positive, 1, 0), (OUTCOME{input, row.text}));
+      EXPRESSION_INTERPRETER_2 second;
+      EXPECT_EQ(run(second, input, invalid, positive, 1, 0), (OUTCOME{input, row.text}));
+    }
+  }
+  // A zero divisor is refused before the NaN rule, a NaN dividend included.
+  EXPECT_EQ(run("a/d", invalid, positive, 1, 0), (OUTCOME{"a/d", "Input error: Division by 0! "}));
+  // The second interpreter's numbers: 0.0e99 is 0 times an infinite scale, the invalid NaN.
+  EXPRESSION_INTERPRETER_2 second;
+  EXPECT_EQ(run(second, "b*0.0e99", invalid, positive), (OUTCOME{"b*0.0e99", "1.#QNAN"}));
+  EXPRESSION_INTERPRETER_2 third;
+  EXPECT_EQ(run(third, "0.0e99-b", invalid, positive), (OUTCOME{"0.0e99-b", "-1.#IND"}));
+
+  PROBE_1 probe;
+  for (const char op : {'+', '-', '*', '/'}) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(probe.real_value(invalid, op, positive)), 0xFFC00000u) << op;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(probe.real_value(positive, op, invalid)), 0x7FC00000u) << op;
+  }
 }
 
 TEST(ExpressionInterpreter1, PositionAfterARun) {

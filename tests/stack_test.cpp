@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "deep_inputs.hpp"
+#include "interpreters/expression_interpreter_1.hpp"
+#include "interpreters/expression_interpreter_2.hpp"
 #include "runtime/failure.hpp"
 
 using namespace tarvix;
@@ -39,12 +45,13 @@ void expect_room_is_usable() {
 TEST(Stack, RoomOfTheMainThreadIsItsLimit) {
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
-  if (limit.rlim_cur != RLIM_INFINITY) {
-    // What the margin leaves, less what the test runner has used so far.
-    const std::size_t margin = std::min<std::size_t>(256 * 1024, limit.rlim_cur / 4);
-    EXPECT_LT(STACK::room(), limit.rlim_cur - margin);
-    EXPECT_GT(STACK::room(), limit.rlim_cur - margin - (std::size_t{1} << 20));
+  // Without a limit the room ends only where memory does.
+  if (limit.rlim_cur == RLIM_INFINITY) {
+    GTEST_SKIP() << "the stack has no limit";
   }
+  // Less the margin and what the test runner has used so far.
+  EXPECT_LT(STACK::room(), limit.rlim_cur);
+  EXPECT_GT(STACK::room(), limit.rlim_cur - (std::size_t{1} << 20));
   expect_room_is_usable();
 }
 
@@ -57,6 +64,56 @@ TEST(Stack, RoomOfAThreadIsItsReserve) {
   });
   EXPECT_LT(room, reserve);
   EXPECT_GT(room, reserve - (std::size_t{1} << 20));
+}
+
+TEST(Stack, RunKeepsTheWorkToWhatItWasGiven) {
+  const std::size_t outside = STACK::room();
+  std::size_t shallow = 0, deep = 0;
+  STACK::run(100, [&] { shallow = STACK::room(); });
+  STACK::run(200, [&] { deep = STACK::room(); });
+  EXPECT_LT(shallow, deep);
+  EXPECT_LT(deep, outside);
+  EXPECT_EQ(STACK::room(), outside);
+}
+
+TEST(Stack, RunFailsAtOnceWhenNoStackHoldsTheWork) {
+  for (const std::size_t levels : {std::size_t{1} << 40, SIZE_MAX}) {
+    bool started = false;
+    try {
+      STACK::run(levels, [&] { started = true; });
+      FAIL() << "no failure";
+    } catch (const FAILURE& failure) {
+      EXPECT_EQ(failure.kind(), FAILURE::KIND::resource);
+      EXPECT_STREQ(failure.tag(), "stack");
+    }
+    EXPECT_FALSE(started);
+  }
+}
+
+// The stack a run is given is sized by what a level may take in this build;
+// a level that takes more fails this test rather than a user's run.
+template <class INTERPRETER>
+void expect_run_holds_its_nesting(const std::string& input, const std::string& result) {
+  INTERPRETER interpreter;
+  const auto levels = static_cast<std::size_t>(std::count(input.begin(), input.end(), '('));
+  EXPECT_NO_THROW(STACK::run(levels, [&] { interpreter.interpret(input, 1, 2, 3, 4); }))
+      << levels << " levels of " << input.substr(0, 4) << "...";
+  EXPECT_EQ(interpreter.result_message(), result) << levels << " levels of " << input.substr(0, 4) << "...";
+}
+
+TEST(Stack, RunHoldsTheNestingOfEitherInterpreter) {
+  const std::string open_error = "Input error: '+', '-' or identifier or '(' expected! ";
+  // On the calling thread and on a thread of its own.
+  for (const std::size_t longest : {std::size_t{4001}, std::size_t{131071}}) {
+    const auto [around_a, open_only, signs] = deep_inputs(longest);
+    const std::string negated = longest / 3 % 2 == 0 ? "1" : "-1";
+    expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_1>(around_a, "1");
+    expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_2>(around_a, "1");
+    expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_1>(open_only, open_error);
+    expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_2>(open_only, open_error);
+    expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_1>(signs, negated);
+    expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_2>(signs, negated);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 
 using namespace tarvix;
 
@@ -16,6 +21,26 @@ struct REAL_CASE {
   REAL value;
   const char* text;
 };
+
+// The text of a finite REAL by another road: printf's exact expansion (at most
+// 112 digits), cut to 18 digits, rounded half away from zero to 17 and then to
+// 6 digits in integers, and written by %g, which drops trailing zeros and
+// writes an exponent below -4 and from 6 on, as the text does.
+std::string reference_text(REAL value) {
+  char exact[128];  // "d.<111 digits>e-45"
+  std::snprintf(exact, sizeof exact, "%.111e", std::fabs(static_cast<double>(value)));
+  std::uint64_t digits = static_cast<std::uint64_t>(exact[0] - '0');
+  for (int k = 2; k < 19; ++k) digits = digits * 10 + static_cast<std::uint64_t>(exact[k] - '0');
+  digits = (digits + 5) / 10;
+  digits = (digits + 50000000000) / 100000000000;
+  const int exponent = std::atoi(std::strchr(exact, 'e') + 1) - 5;
+  const double six = std::strtod((std::to_string(digits) + "e" + std::to_string(exponent)).c_str(), nullptr);
+  char written[32];
+  std::snprintf(written, sizeof written, "%.6g", six);
+  std::string text = written;
+  if (const std::size_t e = text.find('e'); e != std::string::npos && text.size() - e == 4) text.insert(e + 2, "0");
+  return std::signbit(value) ? "-" + text : text;
+}
 
 }  // namespace
 
@@ -89,4 +114,20 @@ TEST(RealText, InfinitiesAndNaNs) {
   EXPECT_EQ(real_text(from_bits(0x7F800001)), "1.#QNAN");   // signalling
   EXPECT_EQ(real_text(from_bits(0xFF800001)), "-1.#QNAN");  // signalling
   EXPECT_EQ(real_text(from_bits(0xFFFFFFFF)), "-1.#QNAN");
+}
+
+// Spread over every exponent and sign, and a run through [256, 512), where
+// every odd mantissa has exactly 18 digits and so ends in a tie at 17.
+TEST(RealText, AgreesWithTheExactExpansionRoundedTwice) {
+  int failures = 0;
+  auto check = [&failures](std::uint32_t bits) {
+    const REAL value = from_bits(bits);
+    if (!std::isfinite(value) || failures >= 10) return;
+    const std::string expected = reference_text(value);
+    if (real_text(value) == expected) return;
+    ++failures;
+    ADD_FAILURE() << "bits " << bits << ": " << real_text(value) << ", not " << expected;
+  };
+  for (std::uint32_t k = 0; k < 200000; ++k) check(k * 0x9E3779B1u);
+  for (std::uint32_t bits = std::bit_cast<std::uint32_t>(256.0f), k = 0; k < 100000; ++k) check(bits + k);
 }

@@ -75,8 +75,13 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
   BOOLEAN minus = false;
   for (;;) {
     const REAL right = term();
-    // A product, not a negation: "-d" with d = 0 gives -0, and a NaN keeps its sign.
-    value = first ? sign * right : real_value(value, minus ? '-' : '+', right);
+    if (first) {
+      // A product, not a negation: "-d" with d = 0 gives -0. A NaN stays as it
+      // is, which a compiler may not keep once it folds the product into a negation.
+      value = std::isnan(right) ? right : sign * right;
+    } else {
+      value = real_value(value, minus ? '-' : '+', right);
+    }
     if (end_of_input || (symbol != '+' && symbol != '-')) break;
     first = false;
     minus = symbol == '-';

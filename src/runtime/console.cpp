@@ -12,6 +12,11 @@ bool CONSOLE::flush() {
   return true;
 }
 
+bool CONSOLE::flush_lines() {
+  pending_.resize(pending_.rfind('\n') + 1);  // none: npos + 1 is 0
+  return flush();
+}
+
 bool CONSOLE::write_all(int descriptor, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(descriptor, text.data(), text.size());

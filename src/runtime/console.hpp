@@ -21,6 +21,8 @@ public:
 
   // Writes the pending text to standard output; false if it could not be written whole.
   bool flush();
+  // The same for the pending text up to its last line break; the rest is dropped.
+  bool flush_lines();
 
   // Writes all of `text` to the file descriptor; false if it could not.
   static bool write_all(int descriptor, std::string_view text);

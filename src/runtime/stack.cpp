@@ -2,10 +2,10 @@
 
 #include <pthread.h>
 #include <sys/auxv.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -15,8 +15,37 @@ namespace tarvix {
 
 namespace {
 
-// What a failure needs to be raised, unwound and reported, sanitizers included.
-constexpr std::size_t reserve_margin = 256 * 1024;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+#ifdef __OPTIMIZE__
+constexpr bool optimized = true;
+#else
+constexpr bool optimized = false;
+#endif
+
+constexpr std::size_t KiB = 1024;
+
+// The most stack one level of nesting takes, from one check to the next, in
+// this build: the sanitizers' frames are several times larger, and so are
+// unoptimised ones. The stack tests hold every build to it.
+constexpr std::size_t level_size = sanitized ? 2 * KiB : optimized ? 256 : 512;
+
+// What a run takes besides its levels of nesting.
+constexpr std::size_t frames_size = sanitized ? 64 * KiB : 32 * KiB;
+
+// What a failure needs below the deepest level to be raised and to travel
+// up; it is reported after the run, where the run began.
+constexpr std::size_t failure_margin = sanitized ? 256 * KiB : 64 * KiB;
 
 // The main thread's stack, found without pthread_getattr_np, which reads
 // /proc/self/maps for it: the kernel puts the program's name at its very top,
@@ -48,7 +77,28 @@ std::uintptr_t lowest_allowed_frame(std::uintptr_t here) {
     pthread_attr_destroy(&attributes);
     base = reinterpret_cast<std::uintptr_t>(address);
   }
-  return base + std::min(reserve_margin, size / 4);
+  return base + failure_margin;
+}
+
+// Takes `size` bytes more of the stack into the address space now. The last
+// page stays out, for the frames between the caller's and the block's.
+[[gnu::noinline]] void grow_stack(std::size_t size) {
+  constexpr std::size_t slack = 4 * KiB;
+  *static_cast<volatile char*>(__builtin_alloca(size - slack)) = 0;
+}
+
+// The kernel grows the main thread's stack only while the address space has
+// room for it, and signals when it has none: so the room is tried, and taken
+// at once, before anything else can take it. A thread's stack is mapped whole.
+bool stack_can_grow(std::size_t size) {
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur == RLIM_INFINITY) return true;
+  if (getpid() != gettid()) return true;
+  void* const trial = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (trial == MAP_FAILED) return false;
+  munmap(trial, size);
+  grow_stack(size);
+  return true;
 }
 
 }  // namespace
@@ -61,10 +111,29 @@ void STACK::check_against_bounds(std::uintptr_t here, const char* class_name, co
   fail(FAILURE::KIND::resource, "stack", class_name, routine);
 }
 
-std::size_t STACK::room() {
-  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+std::size_t STACK::room_below(std::uintptr_t here) {
   if (limit == UINTPTR_MAX) limit = lowest_allowed_frame(here);
   return limit != 0 && here > limit ? here - limit : 0;
+}
+
+std::size_t STACK::room() { return room_below(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))); }
+
+void STACK::run(std::size_t levels, const std::function<void()>& work) {
+  // More than any address space holds; keeps the sizes below from overflowing.
+  if (levels > (SIZE_MAX >> 1) / level_size) fail(FAILURE::KIND::resource, "stack", "STACK", "run");
+  const std::size_t depth = levels * level_size + frames_size;
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (room_below(here) < depth || !stack_can_grow(depth + failure_margin)) {
+    run_with_reserve(depth + failure_margin, work);
+    return;
+  }
+  // The guard keeps the run to what it was given.
+  struct GUARD {
+    std::uintptr_t outer = limit;
+    ~GUARD() { limit = outer; }
+  } guard;
+  limit = here - depth;
+  work();
 }
 
 void STACK::run_with_reserve(std::size_t size, const std::function<void()>& work) {
@@ -89,10 +158,8 @@ void STACK::run_with_reserve(std::size_t size, const std::function<void()>& work
     started = pthread_attr_setstacksize(&attributes, size) == 0 && pthread_create(&thread, &attributes, run, &job) == 0;
     pthread_attr_destroy(&attributes);
   }
-  if (started)
-    pthread_join(thread, nullptr);
-  else
-    run(&job);
+  if (!started) fail(FAILURE::KIND::resource, "stack", "STACK", "run_with_reserve");
+  pthread_join(thread, nullptr);
   if (job.failure) std::rethrow_exception(job.failure);
 }
 

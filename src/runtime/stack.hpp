@@ -6,14 +6,20 @@
 
 namespace tarvix {
 
-// Recursion on the machine stack, made safe: work can run on a thread with a
-// large reserved stack, and `check` turns a stack about to run out into a
+// Recursion on the machine stack, made safe: a run gets a stack that holds
+// the levels it may nest, and `check` turns a stack about to run out into a
 // failure instead of a crash.
 class STACK {
 public:
-  // Runs `work` on a thread whose stack reserves `size` bytes (on the calling
-  // thread if no such thread can be made); an exception leaving `work` is
-  // rethrown to the caller.
+  // Runs `work`, whose recursion calls `check` at most `levels` deep, on the
+  // calling thread when its stack holds that, else on a thread with a stack
+  // made for it. When no stack holds it, fails with a resource failure before
+  // `work` starts. An exception leaving `work` is rethrown to the caller.
+  static void run(std::size_t levels, const std::function<void()>& work);
+
+  // Runs `work` on a thread whose stack reserves `size` bytes, or fails with
+  // a resource failure when no such thread can be made; an exception leaving
+  // `work` is rethrown to the caller.
   static void run_with_reserve(std::size_t size, const std::function<void()>& work);
 
   // Bytes the calling thread's stack can still grow by before `check` fails.
@@ -29,8 +35,11 @@ public:
 
 private:
   static void check_against_bounds(std::uintptr_t here, const char* class_name, const char* routine);
+  static std::size_t room_below(std::uintptr_t here);
 
-  // Lowest frame address allowed on this thread; learnt on the first check that passes it.
+  // Lowest frame address allowed on this thread: set by `run` for what it
+  // reserved, or learnt from the thread's bounds on the first check that
+  // passes it.
   static inline thread_local std::uintptr_t limit = UINTPTR_MAX;
 };
 

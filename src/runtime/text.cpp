@@ -1,6 +1,8 @@
 #include "runtime/text.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,62 +10,40 @@ namespace tarvix {
 
 namespace {
 
-// The decimal digits of a finite REAL, most significant first. A REAL is
-// m * 2^e with m < 2^24 and -149 <= e <= 104, so its exact expansion has at
-// most 112 digits: a fixed buffer holds all of them.
+// The six significant digits of a finite, non-zero REAL's magnitude.
 struct DIGITS {
-  static constexpr int limbs = 14;  // base 10^9, room for 126 digits
-  char digit[limbs * 9];
-  int count = 0;
+  char digit[6];
+  int count = 6;
   int exponent = 0;  // decimal exponent of digit[0]
 };
 
-DIGITS exact_digits(std::uint32_t m, int e) {
-  // m * 2^e is an integer when e >= 0; otherwise m * 2^e = m * 5^-e / 10^-e,
-  // so the digits of m * 5^-e with the point moved -e places.
-  std::uint64_t limb[DIGITS::limbs] = {m};  // least significant first
-  int used = 1;                             // the limbs above are 0
-  const std::uint64_t base = e >= 0 ? 2 : 5;
-  for (int k = e >= 0 ? e : -e; k > 0;) {
-    // Twelve factors at a time: a limb times 5^12, plus a carry, fits 64 bits.
-    std::uint64_t factor = 1;
-    for (int step = 0; step < 12 && k > 0; ++step, --k) factor *= base;
-    std::uint64_t carry = 0;
-    for (int j = 0; j < used; ++j) {
-      const std::uint64_t product = limb[j] * factor + carry;
-      limb[j] = product % 1000000000;
-      carry = product / 1000000000;
-    }
-    if (carry != 0) limb[used++] = carry;  // below the factor, so one limb holds it
-  }
+DIGITS six_digits(REAL magnitude) {
+  // The exact value to 17 digits, to nearest: that differs from half away from
+  // zero only at an exact tie with an even 17th digit, where nothing carries,
+  // so the six digits below come out the same.
+  char buffer[32];  // "d.dddddddddddddddde-45"
+  const char* const end =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<DOUBLE>(magnitude), std::chars_format::scientific, 16)
+          .ptr;
   DIGITS d;
-  char all[DIGITS::limbs * 9];
-  int count = 0;
-  for (int i = used - 1; i >= 0; --i, count += 9) {
-    std::uint64_t l = limb[i];
-    for (int j = 8; j >= 0; --j, l /= 10) all[count + j] = static_cast<char>('0' + l % 10);
+  d.digit[0] = buffer[0];
+  std::copy(buffer + 2, buffer + 7, d.digit + 1);
+  const char* const e = buffer + 18;  // after "d." and 16 digits
+  std::from_chars(e + 2, end, d.exponent);
+  if (e[1] == '-') d.exponent = -d.exponent;
+  // Rounding twice is the intended text, not a shortcut: then to six, a first
+  // dropped digit of 5 or more rounding away from zero.
+  if (buffer[7] >= '5') {
+    int i = 5;
+    while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
+    if (i >= 0) {
+      ++d.digit[i];
+    } else {  // 999999 became 1000000
+      d.digit[0] = '1';
+      ++d.exponent;
+    }
   }
-  int first = 0;
-  while (first < count - 1 && all[first] == '0') ++first;
-  for (int i = first; i < count; ++i) d.digit[d.count++] = all[i];
-  d.exponent = d.count - 1 - (e >= 0 ? 0 : -e);
   return d;
-}
-
-// Keeps `keep` digits, a first dropped digit of 5 or more rounding away from zero.
-void round_digits(DIGITS& d, int keep) {
-  if (d.count <= keep) return;
-  const bool up = d.digit[keep] >= '5';
-  d.count = keep;
-  if (!up) return;
-  int i = keep - 1;
-  while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
-  if (i >= 0) {
-    ++d.digit[i];
-  } else {  // all nines: 99..9 became 100..0
-    d.digit[0] = '1';
-    ++d.exponent;
-  }
 }
 
 void append(std::string& text, const char* from, int count) { text.append(from, static_cast<std::size_t>(count)); }
@@ -83,12 +63,7 @@ std::string real_text(REAL value) {
   std::string text = negative ? "-" : "";
   if (biased == 0 && fraction == 0) return text + "0";
 
-  const std::uint32_t m = biased == 0 ? fraction : fraction | 0x800000;
-  const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
-  DIGITS d = exact_digits(m, e);
-  // Rounding twice is the intended text, not a shortcut: 17 digits first, then 6.
-  round_digits(d, 17);
-  round_digits(d, 6);
+  DIGITS d = six_digits(negative ? -value : value);
   while (d.count > 1 && d.digit[d.count - 1] == '0') --d.count;
 
   const int x = d.exponent;
@@ -120,17 +95,8 @@ std::string real_text(REAL value) {
 }
 
 std::string integer_text(INTEGER value) {
-  // The magnitude in unsigned arithmetic, so that INT32_MIN needs no negation.
-  std::uint32_t magnitude = static_cast<std::uint32_t>(value);
-  if (value < 0) magnitude = 0u - magnitude;
-  char buffer[11];
-  int first = 11;
-  do {
-    buffer[--first] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) buffer[--first] = '-';
-  return std::string(buffer + first, buffer + 11);
+  char buffer[11];  // "-2147483648"
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 std::string boolean_text(BOOLEAN value) { return value ? "True" : "False"; }
