@@ -12,6 +12,10 @@ void TARVIX::make(const ARGUMENT_ARRAY* arguments) {
   const bool good_call = arguments != nullptr && arguments->size() > 5 && is_real((*arguments)[2]) &&
                          is_real((*arguments)[3]) && is_real((*arguments)[4]) && is_real((*arguments)[5]);
   if (good_call) {
+    // Each line holds the expression at most once, besides texts of fewer
+    // than 128 bytes: one buffer for both, and no copy of a long expression
+    // when it grows.
+    io.reserve(2 * (128 + (*arguments)[1].size()));
     {
       EXPRESSION_INTERPRETER_1 first;
       interpret(arguments, &first, "Interpreter 1: ");

@@ -20,6 +20,7 @@ struct PROBE_1 : EXPRESSION_INTERPRETER_1 {
   using EXPRESSION_INTERPRETER::end_of_input;
   using EXPRESSION_INTERPRETER::factor_message;
   using EXPRESSION_INTERPRETER::i;
+  using EXPRESSION_INTERPRETER::read_next_symbol;
   using EXPRESSION_INTERPRETER::real_value;
   using EXPRESSION_INTERPRETER::simple_expression_message;
   using EXPRESSION_INTERPRETER::symbol;
@@ -172,6 +173,8 @@ TEST(ExpressionInterpreter1, SecondRunStartsAfresh) {
   EXPECT_EQ(run(interpreter, "", 1), (OUTCOME{"", "Input error: Input expected! "}));
   EXPECT_EQ(interpreter.i, 4);
   EXPECT_EQ(run(interpreter, "a", 5), (OUTCOME{"a", "5"}));
+  // A view without data is an empty input all the same, not a void one.
+  EXPECT_EQ(run(interpreter, std::string_view(), 1), (OUTCOME{"", "Input error: Input expected! "}));
 }
 
 TEST(ExpressionInterpreter1, ContractsAreMonitored) {
@@ -187,6 +190,17 @@ TEST(ExpressionInterpreter1, ContractsAreMonitored) {
   }
   EXPECT_FALSE(interpreter.parsed_input().has_value());  // the handler never ran
 
+  // No input yet: a read is refused before it moves.
+  try {
+    interpreter.read_next_symbol();
+    FAIL() << "read without an input";
+  } catch (const FAILURE& failure) {
+    EXPECT_STREQ(failure.tag(), "input_exists");
+    EXPECT_STREQ(failure.routine(), "read_next_symbol");
+  }
+  EXPECT_EQ(interpreter.i, 0);
+  EXPECT_FALSE(interpreter.end_of_input);
+
   for (const char* message : {static_cast<const char*>(nullptr), ""}) {
     try {
       interpreter.check_success(true, message);
@@ -194,6 +208,12 @@ TEST(ExpressionInterpreter1, ContractsAreMonitored) {
     } catch (const FAILURE& failure) {
       EXPECT_STREQ(failure.tag(), "error_message_exists");
     }
+  }
+  try {
+    interpreter.check_success(true, std::string());
+    FAIL() << "empty message accepted";
+  } catch (const FAILURE& failure) {
+    EXPECT_STREQ(failure.tag(), "error_message_exists");
   }
   EXPECT_NO_THROW(interpreter.check_success(true, "Division by 0"));
   EXPECT_THROW(interpreter.check_success(false, "Division by 0"), EXCEPTIONS::DEVELOPER_EXCEPTION);

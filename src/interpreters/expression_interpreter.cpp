@@ -9,16 +9,16 @@ void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input
                                        REAL c_value, REAL d_value) {
   require(new_input.has_value(), "new_input_exists", "EXPRESSION_INTERPRETER", "interpret");
   try {
-    input = new_input;
+    input = new_input->data() != nullptr ? *new_input : std::string_view("", 0);
     a = a_value;
     b = b_value;
     c = c_value;
     d = d_value;
     parsed_input_.emplace();
     result_message_.emplace();
-    check_success(!input->empty(), "Input expected");
+    check_success(!input.empty(), "Input expected");
     // A 32-bit position cannot count further; not an error of the expression.
-    if (input->size() >= static_cast<std::size_t>(std::numeric_limits<INTEGER>::max()))
+    if (input.size() >= static_cast<std::size_t>(std::numeric_limits<INTEGER>::max()))
       fail(FAILURE::KIND::resource, "input_length", "EXPRESSION_INTERPRETER", "interpret");
     i = 0;
     end_of_input = false;
@@ -32,7 +32,7 @@ void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input
   }
   // After an input error the run resumes here without parsing again: the
   // position tells how far it got.
-  parsed_input_ = i > 1 ? input->substr(0, static_cast<std::size_t>(i) - 1) : std::string_view();
+  parsed_input_ = i > 1 ? input.substr(0, static_cast<std::size_t>(i) - 1) : std::string_view();
   ensure(parsed_input_.has_value(), "parsed_input_exists", "EXPRESSION_INTERPRETER", "interpret");
   ensure(result_message_.has_value() && !result_message_->empty(), "result_message_exists", "EXPRESSION_INTERPRETER",
          "interpret");
@@ -41,14 +41,14 @@ void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input
 const std::string& EXPRESSION_INTERPRETER::factor_message() {
   static const std::string text =
       once_result("identifier or '(' expected", "", "EXPRESSION_INTERPRETER", "factor_message");
-  return text;
+  return once_text(text);
 }
 
 // The first object to ask decides the text for the whole process.
 const std::string& EXPRESSION_INTERPRETER::simple_expression_message() {
   static const std::string text =
       once_result("'+', '-' or ", factor_message(), "EXPRESSION_INTERPRETER", "simple_expression_message");
-  return text;
+  return once_text(text);
 }
 
 std::string EXPRESSION_INTERPRETER::once_result(std::string_view start, std::string_view end, const char* class_name,
@@ -61,7 +61,7 @@ std::string EXPRESSION_INTERPRETER::once_result(std::string_view start, std::str
 
 // simple_expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
 REAL EXPRESSION_INTERPRETER::simple_expression() {
-  check_success(!end_of_input, simple_expression_message().c_str());
+  check_success(!end_of_input, simple_expression_message());
   REAL sign = 1.0f;
   if (symbol == '+') {
     read_next_symbol();
@@ -69,26 +69,36 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
     sign = -1.0f;
     read_next_symbol();
   }
-  // A product, not a negation: "-d" with d = 0 gives -0. A NaN stays as it
-  // is, which a compiler may not keep once it folds the product into a negation.
-  const REAL first = term();
-  REAL value = std::isnan(first) ? first : sign * first;
-  while (!end_of_input && (symbol == '+' || symbol == '-')) {
-    const CHARACTER op = symbol;
+  // One place that evaluates a term, so that term and factor are taken in once.
+  REAL value = 0.0f;
+  BOOLEAN first = true;
+  BOOLEAN minus = false;
+  for (;;) {
+    const REAL right = term();
+    if (first) {
+      // A product, not a negation: "-d" with d = 0 gives -0. A NaN stays as it
+      // is, which a compiler may not keep once it folds the product into a negation.
+      value = std::isnan(right) ? right : sign * right;
+    } else {
+      value = real_value(value, minus ? '-' : '+', right);
+    }
+    if (end_of_input || (symbol != '+' && symbol != '-')) break;
+    first = false;
+    minus = symbol == '-';
     read_next_symbol();
-    value = real_value(value, op, term());
   }
   return value;
 }
 
 // term = factor { ( "*" | "/" ) factor }
 // Inline: its one caller saves a call for every term.
-inline REAL EXPRESSION_INTERPRETER::term() {
+[[gnu::always_inline]] inline REAL EXPRESSION_INTERPRETER::term() {
   REAL value = factor();
   while (!end_of_input && (symbol == '*' || symbol == '/')) {
-    const CHARACTER op = symbol;
+    const BOOLEAN divide = symbol == '/';
     read_next_symbol();
-    value = real_value(value, op, factor());
+    const REAL right = factor();
+    value = real_value(value, divide ? '/' : '*', right);
   }
   return value;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,12 +49,17 @@ protected:
   const std::string& simple_expression_message();
 
   void read_next_symbol() {
-    require(input.has_value(), "input_exists", "EXPRESSION_INTERPRETER", "read_next_symbol");
-    ++i;
-    if (static_cast<std::size_t>(i) <= input->size())
-      symbol = (*input)[static_cast<std::size_t>(i) - 1];
-    else
-      end_of_input = true;
+    // A void input has no characters, so a read within them needs no test
+    // that the input exists: `input_exists` is tested past the last one.
+    const auto position = static_cast<std::uint32_t>(i);  // of the next symbol, from 0
+    if (position < input.size()) [[likely]] {
+      symbol = input[position];
+      i = static_cast<INTEGER>(position + 1);
+      return;
+    }
+    require(input.data() != nullptr, "input_exists", "EXPRESSION_INTERPRETER", "read_next_symbol");
+    i = static_cast<INTEGER>(position + 1);
+    end_of_input = true;
   }
 
   // A null `error_message` stands for a void text. A plain pointer keeps the
@@ -64,13 +71,30 @@ protected:
       raise(error_message);
   }
 
+  void check_success(BOOLEAN success, const std::string& error_message) {
+    require(!error_message.empty(), "error_message_exists", "EXPRESSION_INTERPRETER", "check_success");
+    if (!success) [[unlikely]]
+      raise_text(error_message);
+  }
+
+  // Takes the text's address alone, so that callers need not load it before they know.
+  [[noreturn, gnu::cold, gnu::noinline]] static void raise_text(const std::string& name) { raise(name); }
+
   // The once text `start` + `end`, checked for the postcondition
   // `result_exists`. Cold, so that the rules asking for a once text do not
   // take in the making of one, nor the registers it needs.
   [[gnu::cold]] static std::string once_result(std::string_view start, std::string_view end, const char* class_name,
                                                const char* routine);
 
-  std::optional<std::string_view> input;
+  // A once text as its query returns it: tested for `result_exists` where
+  // it was made and never changed after, so it is known not to be empty,
+  // and `check_success` need not test that again at every call.
+  static const std::string& once_text(const std::string& text) {
+    if (text.empty()) __builtin_unreachable();
+    return text;
+  }
+
+  std::string_view input;  // void while its data is null: interpret gives every input it stores data
   CHARACTER symbol = '\0';
   BOOLEAN end_of_input = false;
   INTEGER i = 0;  // 1-based position of `symbol`
@@ -91,30 +115,32 @@ private:
 // ident = "a" | "b" | "c" | "d"
 inline REAL EXPRESSION_INTERPRETER::ident() {
   require(!end_of_input, "", "EXPRESSION_INTERPRETER", "ident");
-  REAL value;
-  switch (symbol) {
-    case 'a': value = a; break;
-    case 'b': value = b; break;
-    case 'c': value = c; break;
-    case 'd': value = d; break;
-    default: raise("Unknown variable: ", {&symbol, 1});
-  }
+  // By the letter's place: a load, not a branch, for each variable.
+  static constexpr REAL EXPRESSION_INTERPRETER::*variables[] = {&EXPRESSION_INTERPRETER::a, &EXPRESSION_INTERPRETER::b,
+                                                                &EXPRESSION_INTERPRETER::c, &EXPRESSION_INTERPRETER::d};
+  const unsigned place = static_cast<unsigned char>(symbol) - unsigned{'a'};
+  if (place >= std::size(variables)) raise("Unknown variable: ", {&symbol, 1});
+  const REAL value = this->*variables[place];
   read_next_symbol();
   return value;
 }
 
 // factor = ident | "(" simple_expression ")"
-inline REAL EXPRESSION_INTERPRETER::factor() {
-  check_success(!end_of_input, factor_message().c_str());
+[[gnu::always_inline]] inline REAL EXPRESSION_INTERPRETER::factor() {
+  check_success(!end_of_input, factor_message());
+  // The commonest factors first: the tests are apart, so their order shows nowhere.
+  if (static_cast<unsigned char>(symbol) - unsigned{'a'} < 4) return ident();
+  if (symbol == '(') {
+    // Nesting is bounded by the input alone, so the stack is watched here.
+    STACK::check("EXPRESSION_INTERPRETER", "factor");
+    read_next_symbol();
+    const REAL value = simple_expression();
+    check_success(!end_of_input && symbol == ')', "')' of parenthesized expression expected");
+    read_next_symbol();
+    return value;
+  }
   if (is_letter(symbol)) return ident();
-  if (symbol != '(') raise(factor_message());
-  // Nesting is bounded by the input alone, so the stack is watched here.
-  STACK::check("EXPRESSION_INTERPRETER", "factor");
-  read_next_symbol();
-  const REAL value = simple_expression();
-  check_success(!end_of_input && symbol == ')', "')' of parenthesized expression expected");
-  read_next_symbol();
-  return value;
+  raise(factor_message());
 }
 
 }  // namespace tarvix

@@ -25,7 +25,7 @@ std::string EXPRESSION_INTERPRETER_2::expression() {
 
 // factor = number | ident | "(" simple_expression ")"
 REAL EXPRESSION_INTERPRETER_2::factor() {
-  check_success(!end_of_input, factor_message().c_str());
+  check_success(!end_of_input, factor_message());
   if (is_digit(symbol)) return number();
   return EXPRESSION_INTERPRETER::factor();
 }
@@ -33,7 +33,7 @@ REAL EXPRESSION_INTERPRETER_2::factor() {
 const std::string& EXPRESSION_INTERPRETER_2::factor_message() {
   static const std::string text =
       once_result("number or ", EXPRESSION_INTERPRETER::factor_message(), "EXPRESSION_INTERPRETER_2", "factor_message");
-  return text;
+  return once_text(text);
 }
 
 // IEEE comparisons: +0 equals -0, and a NaN makes every relation false.

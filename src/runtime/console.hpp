@@ -12,6 +12,9 @@ public:
   void put_string(std::string_view text) { pending_.append(text); }
   void put_new_line() { pending_.push_back('\n'); }
 
+  // Room for `size` more bytes, so that long texts are put without regrowing.
+  void reserve(std::size_t size) { pending_.reserve(pending_.size() + size); }
+
   // What has been put and not yet written.
   const std::string& pending() const { return pending_; }
   void discard() { pending_.clear(); }
