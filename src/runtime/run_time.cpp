@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -17,12 +18,25 @@ namespace tarvix {
 
 namespace {
 
+// The count of "(" in `text`, in blocks short enough for a byte to count:
+// the compiler then counts many bytes at a time.
+std::size_t parentheses(std::string_view text) {
+  std::size_t count = 0;
+  while (!text.empty()) {
+    const std::string_view block = text.substr(0, 255);
+    std::uint8_t in_block = 0;
+    for (const char symbol : block) in_block = static_cast<std::uint8_t>(in_block + (symbol == '('));
+    count += in_block;
+    text.remove_prefix(block.size());
+  }
+  return count;
+}
+
 // The interpreters nest one level deeper at each "(", and the expression is
 // one of the arguments.
 std::size_t deepest_nesting(const ARGUMENT_ARRAY& arguments) {
   std::size_t deepest = 0;
-  for (const std::string_view argument : arguments)
-    deepest = std::max(deepest, static_cast<std::size_t>(std::count(argument.begin(), argument.end(), '(')));
+  for (const std::string_view argument : arguments) deepest = std::max(deepest, parentheses(argument));
   return deepest;
 }
 
