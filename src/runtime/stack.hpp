@@ -28,7 +28,9 @@ public:
   // Fails with a resource failure once the calling thread's stack is nearly
   // used up, leaving room for the failure to travel and be reported.
   static void check(const char* class_name, const char* routine) {
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    // The frame's canonical address, which takes no frame pointer: one would
+    // cost every routine that takes this in a register and two instructions.
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_dwarf_cfa());
     if (here < limit) [[unlikely]]
       check_against_bounds(here, class_name, routine);
   }
