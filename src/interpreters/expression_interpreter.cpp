@@ -82,7 +82,9 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
     } else {
       value = real_value(value, minus ? '-' : '+', right);
     }
-    if (end_of_input || (symbol != '+' && symbol != '-')) break;
+    // The symbol before the end: it is a character of the input even there
+    // (the last one), and a symbol that is no operator needs no further test.
+    if ((symbol != '+' && symbol != '-') || end_of_input) break;
     first = false;
     minus = symbol == '-';
     read_next_symbol();
@@ -94,7 +96,7 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
 // Inline: its one caller saves a call for every term.
 [[gnu::always_inline]] inline REAL EXPRESSION_INTERPRETER::term() {
   REAL value = factor();
-  while (!end_of_input && (symbol == '*' || symbol == '/')) {
+  while ((symbol == '*' || symbol == '/') && !end_of_input) {  // symbol first, as in simple_expression
     const BOOLEAN divide = symbol == '/';
     read_next_symbol();
     const REAL right = factor();
