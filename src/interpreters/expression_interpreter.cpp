@@ -62,15 +62,15 @@ std::string EXPRESSION_INTERPRETER::once_result(std::string_view start, std::str
 // simple_expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
 REAL EXPRESSION_INTERPRETER::simple_expression() {
   check_success(!end_of_input, simple_expression_message());
-  REAL sign = 1.0f;
+  // Until the first term, the sign that multiplies it: one value less to keep.
+  REAL value = 1.0f;
   if (symbol == '+') {
     read_next_symbol();
   } else if (symbol == '-') {
-    sign = -1.0f;
+    value = -1.0f;
     read_next_symbol();
   }
   // One place that evaluates a term, so that term and factor are taken in once.
-  REAL value = 0.0f;
   BOOLEAN first = true;
   BOOLEAN minus = false;
   for (;;) {
@@ -78,7 +78,7 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
     if (first) {
       // A product, not a negation: "-d" with d = 0 gives -0. A NaN stays as it
       // is, which a compiler may not keep once it folds the product into a negation.
-      value = std::isnan(right) ? right : sign * right;
+      value = std::isnan(right) ? right : value * right;
     } else {
       value = real_value(value, minus ? '-' : '+', right);
     }
