@@ -73,8 +73,9 @@ protected:
 
   void check_success(BOOLEAN success, const std::string& error_message) {
     require(!error_message.empty(), "error_message_exists", "EXPRESSION_INTERPRETER", "check_success");
-    if (!success) [[unlikely]]
-      raise_text(error_message);
+    // An expectation, not [[unlikely]]: with that, g++ negates the flag into
+    // a register before it tests it, at every factor.
+    if (__builtin_expect(!success, 0)) raise_text(error_message);
   }
 
   // Takes the text's address alone, so that callers need not load it before they know.
