@@ -71,22 +71,20 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
     read_next_symbol();
   }
   // One place that evaluates a term, so that term and factor are taken in once.
-  BOOLEAN first = true;
-  BOOLEAN minus = false;
+  CHARACTER op = '\0';  // none before the first term
   for (;;) {
     const REAL right = term();
-    if (first) {
+    if (op == '\0') {
       // A product, not a negation: "-d" with d = 0 gives -0. A NaN stays as it
       // is, which a compiler may not keep once it folds the product into a negation.
       value = std::isnan(right) ? right : value * right;
     } else {
-      value = real_value(value, minus ? '-' : '+', right);
+      value = real_value(value, op, right);
     }
     // The symbol before the end: it is a character of the input even there
     // (the last one), and a symbol that is no operator needs no further test.
     if ((symbol != '+' && symbol != '-') || end_of_input) break;
-    first = false;
-    minus = symbol == '-';
+    op = symbol;
     read_next_symbol();
   }
   return value;
