@@ -116,7 +116,11 @@ REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
       check_success(right != 0.0f, "Division by 0");
       result = left / right;
       break;
-    default: raise("Unreachable branch! Unknown operator: ", {&op, 1});
+    default: {
+      // A copy made here: the address of `op` itself would keep it in memory on every path.
+      const CHARACTER unknown = op;
+      raise("Unreachable branch! Unknown operator: ", {&unknown, 1});
+    }
   }
   if (std::isunordered(left, right)) [[unlikely]]
     return std::isnan(left) ? left : right;
