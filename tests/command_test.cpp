@@ -2,6 +2,7 @@
 // compare standard output byte for byte, with the exit status.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -37,6 +41,9 @@ std::string read_all(int fd) {
 struct LIMITS {
   rlim_t stack = 0;
   rlim_t address_space = 0;
+  rlim_t data = 0;
+  rlim_t file_size = 0;
+  rlim_t processes = 0;
 };
 
 // Runs the command with `arguments` after its name, under `limits`; `output`,
@@ -50,16 +57,23 @@ RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int ou
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
-    for (const auto& [resource, value] : {std::pair{RLIMIT_STACK, limits.stack}, {RLIMIT_AS, limits.address_space}}) {
+    bool limited = false;
+    for (const auto& [resource, value] : {std::pair{RLIMIT_STACK, limits.stack},
+                                          {RLIMIT_AS, limits.address_space},
+                                          {RLIMIT_DATA, limits.data},
+                                          {RLIMIT_FSIZE, limits.file_size},
+                                          {RLIMIT_NPROC, limits.processes}}) {
       const rlimit limit{value, value};
       if (value != 0 && setrlimit(resource, &limit) != 0) _exit(126);
+      limited = limited || value != 0;
     }
     dup2(output >= 0 ? output : out[1], STDOUT_FILENO);
     signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test runner does
+    signal(SIGXFSZ, SIG_DFL);
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
-    if (limits.stack == 0 && limits.address_space == 0) {
+    if (!limited) {
       execv(TARVIX_COMMAND, argv.data());
     } else {
       personality(ADDR_NO_RANDOMIZE);
@@ -195,8 +209,14 @@ std::vector<CASE> extreme_cases() {
 }
 
 std::string label(const CASE& c, LIMITS limits) {
-  return c.arguments[0].substr(0, 10) + "... under stack " + std::to_string(limits.stack) + ", address space " +
-         std::to_string(limits.address_space);
+  std::string text = c.arguments[0].substr(0, 10) + "... under";
+  for (const auto& [name, value] : {std::pair{"stack", limits.stack},
+                                    {"address space", limits.address_space},
+                                    {"data", limits.data},
+                                    {"file size", limits.file_size}}) {
+    if (value != 0) text += std::string(" ") + name + " " + std::to_string(value);
+  }
+  return text;
 }
 
 TEST(Command, NestsAsDeepAsOneArgumentCanHold) {
@@ -235,21 +255,31 @@ constexpr bool sanitized = false;
 #endif
 constexpr const char* unlimitable = "the sanitizers reserve terabytes of address space: no limit lets them start";
 
+constexpr rlim_t KiB = rlim_t{1} << 10;
 constexpr rlim_t MiB = rlim_t{1} << 20;
 
 TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
   if (sanitized) {
     GTEST_SKIP() << unlimitable;
   }
-  for (const CASE& c : extreme_cases()) {
+  std::vector<CASE> cases = extreme_cases();
+  cases.push_back({{"a", "1", "2", "3", "4"}, lines("a", "1", "1")});
+  for (const CASE& c : cases) {
+    std::vector<LIMITS> grid;
     for (const rlim_t stack : {MiB, 8 * MiB, RLIM_INFINITY}) {
-      for (const rlim_t space : {3u, 4u, 6u, 8u, 12u, 16u, 24u, 32u, 48u, 100u, 1024u}) {
-        const LIMITS limits{stack, space * MiB};
-        const RESULT result = run(c.arguments, limits);
-        expect_right_or_clean_failure(result, c, label(c, limits));
-        if (space >= 100) {
-          EXPECT_EQ(result.status, 0) << label(c, limits) << ": " << result.err;
-        }
+      for (const rlim_t space : {3u, 4u, 6u, 8u, 12u, 16u, 24u, 32u, 48u, 100u, 1024u})
+        grid.push_back({stack, space * MiB});
+    }
+    // The heap and the stack of a thread count as data, the main stack not.
+    // A dynamic build starts below the smallest, where the C++ run time
+    // cannot make its reserve for exceptions.
+    for (const rlim_t data : {240 * KiB, 512 * KiB, MiB, 2 * MiB, 4 * MiB, 16 * MiB, 100 * MiB})
+      grid.push_back({.data = data});
+    for (const LIMITS limits : grid) {
+      const RESULT result = run(c.arguments, limits);
+      expect_right_or_clean_failure(result, c, label(c, limits));
+      if (limits.address_space >= 100 * MiB || limits.data >= 100 * MiB) {
+        EXPECT_EQ(result.status, 0) << label(c, limits) << ": " << result.err;
       }
     }
   }
@@ -319,6 +349,85 @@ TEST(Command, ReportsOutputThatCannotBeWritten) {
   }
   close(full);
   close(pipe_ends[1]);
+}
+
+// A parent that made the pipe non-blocking, and reads only once the command
+// has filled it: the command waits for room, as on a blocking pipe.
+TEST(Command, WaitsForANonBlockingOutput) {
+  std::string expression = "a";
+  for (int i = 0; i < 40000; ++i) expression += "+a";
+  const CASE c{{expression, "1", "2", "3", "4"}, lines(expression, "40001", "40001")};
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const int capacity = fcntl(pipe_ends[1], F_SETPIPE_SZ, 65536);
+  ASSERT_GT(capacity, 0);
+  ASSERT_LT(static_cast<std::size_t>(capacity), c.out.size());
+  ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK), 0);
+  RESULT result;
+  std::thread command([&] { result = run(c.arguments, {}, pipe_ends[1]); });
+  // Full, then long enough for a command that took the full pipe for a
+  // failure to have ended.
+  int held = 0;
+  for (int wait = 0; wait < 10000 && held < capacity; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(ioctl(pipe_ends[0], FIONREAD, &held), 0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  close(pipe_ends[1]);  // the command's copy is the last writer
+  const std::string out = read_all(pipe_ends[0]);
+  command.join();
+  close(pipe_ends[0]);
+  EXPECT_EQ(held, capacity);
+  EXPECT_TRUE(out == c.out) << out.size() << " bytes: " << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+// A file-size limit, on a file that already holds `before`: the whole lines
+// that fit, then the report, not a death by signal.
+TEST(Command, WritesTheWholeLinesThatAFileSizeLimitAllows) {
+  const std::string first = "Interpreter 1:  Parsed input = a+b*c = 7\n";
+  const std::string both = lines("a+b*c", "7", "7");
+  struct FILE_CASE {
+    std::string before;
+    bool append;
+    rlim_t limit;
+    std::string written;  // what the file holds after `before`
+  };
+  const FILE_CASE cases[] = {
+      {"", false, 20, ""},
+      {"", false, first.size() + 10, first},
+      {"", false, both.size() - 1, first},
+      {"", false, both.size(), both},
+      {"x\n", false, first.size() + 10, first},
+      // Appended at the end of the file, wherever its offset stands.
+      {"x\n", true, first.size() + 1, ""},
+      {"x\n", true, first.size() + 2, first},
+  };
+  for (const FILE_CASE& file_case : cases) {
+    FILE* const file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const int output = fileno(file);
+    ASSERT_EQ(write(output, file_case.before.data(), file_case.before.size()),
+              static_cast<ssize_t>(file_case.before.size()));
+    if (file_case.append) {
+      ASSERT_EQ(fcntl(output, F_SETFL, O_APPEND), 0);
+      lseek(output, 0, SEEK_SET);
+    }
+    const LIMITS limits{.file_size = file_case.limit};
+    const std::string name = label({{"a+b*c"}, ""}, limits) + (file_case.append ? ", appended" : "");
+    const RESULT result = run({"a+b*c", "1", "2", "3", "4"}, limits, output);
+    lseek(output, 0, SEEK_SET);
+    EXPECT_EQ(read_all(output), file_case.before + file_case.written) << name;
+    if (file_case.written == both) {
+      EXPECT_EQ(result.status, 0) << name;
+      EXPECT_EQ(result.err, "") << name;
+    } else {
+      EXPECT_EQ(result.status, 1) << name;
+      EXPECT_EQ(result.err, "tarvix: cannot write standard output: File too large\n") << name;
+    }
+    std::fclose(file);
+  }
 }
 
 }  // namespace

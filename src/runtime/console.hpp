@@ -19,7 +19,9 @@ public:
   const std::string& pending() const { return pending_; }
   void discard() { pending_.clear(); }
 
-  // Writes the pending text to standard output; false if it could not be written whole.
+  // Writes the pending text to standard output; false if it could not be
+  // written whole. Where a file-size limit would cut it, it writes only the
+  // whole lines that fit.
   bool flush();
   // The same for the pending text up to its last line break; the rest is dropped.
   bool flush_lines();

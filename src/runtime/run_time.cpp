@@ -1,5 +1,6 @@
 #include "runtime/run_time.hpp"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,47 +43,64 @@ std::size_t deepest_nesting(const ARGUMENT_ARRAY& arguments) {
 
 // Written in pieces, so that a run that failed for want of memory needs none
 // to say so.
-void report(const std::exception_ptr& failure) {
+void report(std::string_view failure_start, std::string_view failure_end = {}) {
   CONSOLE::write_all(STDERR_FILENO, "tarvix: the run failed\nException history:\n  ");
-  try {
-    std::rethrow_exception(failure);
-  } catch (const EXCEPTIONS::DEVELOPER_EXCEPTION& exception) {
-    CONSOLE::write_all(STDERR_FILENO, "exception not handled: ");
-    CONSOLE::write_all(STDERR_FILENO, exception.name);
-  } catch (const std::exception& exception) {
-    CONSOLE::write_all(STDERR_FILENO, exception.what());
-  } catch (...) {
-    CONSOLE::write_all(STDERR_FILENO, "unknown failure");
-  }
+  CONSOLE::write_all(STDERR_FILENO, failure_start);
+  CONSOLE::write_all(STDERR_FILENO, failure_end);
   CONSOLE::write_all(STDERR_FILENO, "\n");
+}
+
+// Writes standard output, only its whole lines after a failure, which may
+// have come in the middle of a line; false, said on standard error, when it
+// cannot be written.
+bool write_output(bool failed) {
+  if (failed ? io.flush_lines() : io.flush()) return true;
+  CONSOLE::write_all(STDERR_FILENO, "tarvix: cannot write standard output: ");
+  CONSOLE::write_all(STDERR_FILENO, std::strerror(errno));
+  CONSOLE::write_all(STDERR_FILENO, "\n");
+  return false;
+}
+
+// Ends the run after the failure being handled. It is named from the
+// exception itself: rethrown as it is, it takes no memory.
+int end_after_failure() {
+  write_output(true);
+  try {
+    throw;
+  } catch (const EXCEPTIONS::DEVELOPER_EXCEPTION& exception) {
+    report("exception not handled: ", exception.name);
+  } catch (const std::exception& exception) {
+    report(exception.what());
+  } catch (...) {
+    report("unknown failure");
+  }
+  return 1;
+}
+
+// Where the C++ run time gives up: an exception it could not make for want
+// of memory, or one no handler could take. Nothing on standard output then
+// has been written, and nothing will be.
+[[noreturn]] void terminate_run() {
+  report("terminate: an exception could not be raised or handled");
+  _exit(1);
 }
 
 }  // namespace
 
 int RUN_TIME::start(int count, char** words, ROOT root) {
-  std::exception_ptr failure;
+  // A write that cannot be made, to a reader that has gone or beyond the
+  // file-size limit, is reported as such, not a death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  if (rlimit size{}; getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY)
+    std::signal(SIGXFSZ, SIG_IGN);
+  std::set_terminate(terminate_run);
   try {
     const ARGUMENT_ARRAY& arguments = ARGUMENTS::install(count, words);
     STACK::run(deepest_nesting(arguments), [&] { root(arguments); });
   } catch (...) {
-    failure = std::current_exception();
+    return end_after_failure();
   }
-  int status = 0;
-  // A reader that has gone is an output that cannot be written, reported as
-  // such, not a death by signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  // A failure may have come in the middle of a line: only whole lines go out.
-  if (!(failure ? io.flush_lines() : io.flush())) {
-    CONSOLE::write_all(STDERR_FILENO, "tarvix: cannot write standard output: ");
-    CONSOLE::write_all(STDERR_FILENO, std::strerror(errno));
-    CONSOLE::write_all(STDERR_FILENO, "\n");
-    status = 1;
-  }
-  if (failure) {
-    report(failure);
-    status = 1;
-  }
-  return status;
+  return write_output(false) ? 0 : 1;
 }
 
 }  // namespace tarvix
