@@ -68,7 +68,8 @@ RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int ou
       limited = limited || value != 0;
     }
     dup2(output >= 0 ? output : out[1], STDOUT_FILENO);
-    signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test runner does
+    // As a shell starts it, whatever the test runner does.
+    signal(SIGPIPE, SIG_DFL);
     signal(SIGXFSZ, SIG_DFL);
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
@@ -213,7 +214,8 @@ std::string label(const CASE& c, LIMITS limits) {
   for (const auto& [name, value] : {std::pair{"stack", limits.stack},
                                     {"address space", limits.address_space},
                                     {"data", limits.data},
-                                    {"file size", limits.file_size}}) {
+                                    {"file size", limits.file_size},
+                                    {"processes", limits.processes}}) {
     if (value != 0) text += std::string(" ") + name + " " + std::to_string(value);
   }
   return text;
@@ -271,8 +273,8 @@ TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
         grid.push_back({stack, space * MiB});
     }
     // The heap and the stack of a thread count as data, the main stack not.
-    // A dynamic build starts below the smallest, where the C++ run time
-    // cannot make its reserve for exceptions.
+    // At the smallest a dynamic build starts, but its C++ run time cannot
+    // make its reserve for exceptions.
     for (const rlim_t data : {240 * KiB, 512 * KiB, MiB, 2 * MiB, 4 * MiB, 16 * MiB, 100 * MiB})
       grid.push_back({.data = data});
     for (const LIMITS limits : grid) {
@@ -365,13 +367,11 @@ TEST(Command, WaitsForANonBlockingOutput) {
   ASSERT_EQ(fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK), 0);
   RESULT result;
   std::thread command([&] { result = run(c.arguments, {}, pipe_ends[1]); });
-  // Full, then long enough for a command that took the full pipe for a
-  // failure to have ended.
+  // Until the pipe is full, then a while more, in which a command that took
+  // the full pipe for a failure would have ended.
   int held = 0;
-  for (int wait = 0; wait < 10000 && held < capacity; ++wait) {
+  for (int wait = 0; wait < 10000 && held < capacity && ioctl(pipe_ends[0], FIONREAD, &held) == 0; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(ioctl(pipe_ends[0], FIONREAD, &held), 0);
-  }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   close(pipe_ends[1]);  // the command's copy is the last writer
   const std::string out = read_all(pipe_ends[0]);

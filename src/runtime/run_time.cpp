@@ -78,8 +78,8 @@ int end_after_failure() {
 }
 
 // Where the C++ run time gives up: an exception it could not make for want
-// of memory, or one no handler could take. Nothing on standard output then
-// has been written, and nothing will be.
+// of memory, or one no handler could take. Standard output stays unwritten,
+// as its text may stop inside a line.
 [[noreturn]] void terminate_run() {
   report("terminate: an exception could not be raised or handled");
   _exit(1);
