@@ -5,6 +5,7 @@
 #include "remote_arguments_writer.hpp"
 #include "runtime/console.hpp"
 #include "runtime/real_number.hpp"
+#include "runtime/stack.hpp"
 
 namespace tarvix {
 
@@ -16,12 +17,15 @@ void TARVIX::make(const ARGUMENT_ARRAY* arguments) {
     // than 128 bytes: one buffer for both, and no copy of a long expression
     // when it grows.
     io.reserve(2 * (128 + (*arguments)[1].size()));
-    {
-      EXPRESSION_INTERPRETER_1 first;
-      interpret(arguments, &first, "Interpreter 1: ");
-    }
-    EXPRESSION_INTERPRETER_2 second;
-    interpret(arguments, &second, "Interpreter 2: ");
+    // The interpreters recurse on the machine stack, as deep as the expression nests.
+    STACK::run(EXPRESSION_INTERPRETER::deepest_nesting((*arguments)[1]), [&] {
+      {
+        EXPRESSION_INTERPRETER_1 first;
+        interpret(arguments, &first, "Interpreter 1: ");
+      }
+      EXPRESSION_INTERPRETER_2 second;
+      interpret(arguments, &second, "Interpreter 2: ");
+    });
   } else {
     io.put_string("Please call this command with an expression and 4 real arguments!");
     io.put_new_line();

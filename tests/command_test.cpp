@@ -431,3 +431,48 @@ TEST(Command, WritesTheWholeLinesThatAFileSizeLimitAllows) {
 }
 
 }  // namespace
+
+// Only the expression's nesting decides the stack a call takes, and only a
+// call that interprets takes one: not the other arguments, nor a count of
+// "(" that close again one after another.
+TEST(Command, TakesTheStackOfTheExpressionAlone) {
+  if (sanitized) {
+    GTEST_SKIP() << unlimitable;
+  }
+  const std::string open_only(131071, '(');
+  std::string groups;
+  for (int i = 0; i < 32767; ++i) groups += "(a)+";
+  groups += "a";
+  const std::vector<std::string> usage_call{"a", open_only, "2", "3", "4"};
+  const CASE cases[] = {
+      {{"a+b", "1", "2", "3", "4", open_only}, lines("a+b", "3", "3")},
+      {usage_call, usage(usage_call)},
+      {{groups, "1", "2", "3", "4"}, lines(groups, "32768", "32768")},
+  };
+  for (const CASE& c : cases) {
+    for (const rlim_t space : {4 * MiB, 16 * MiB}) {
+      const LIMITS limits{.address_space = space};
+      const RESULT result = run(c.arguments, limits);
+      EXPECT_TRUE(result.out == c.out) << label(c, limits) << ": " << result.err;
+      EXPECT_EQ(result.status, 0) << label(c, limits);
+    }
+  }
+}
+
+// A call that the stack it starts on already holds asks for no more address
+// space: wherever the command starts at all, the typical call runs.
+TEST(Command, TypicalCallRunsWhereverTheCommandStarts) {
+  if (sanitized) {
+    GTEST_SKIP() << unlimitable;
+  }
+  const CASE typical{{"a+b*c", "1", "2", "3", "4"}, lines("a+b*c", "7", "7")};
+  rlim_t space = 512 * 1024;
+  while (space < 64 * MiB && run({}, {.address_space = space}).status != 0) space += 8 * 1024;
+  ASSERT_LT(space, 64 * MiB) << "the command starts under no limit tried";
+  for (const rlim_t more : {rlim_t{0}, rlim_t{8 * 1024}, rlim_t{64 * 1024}, rlim_t{256 * 1024}}) {
+    const LIMITS limits{.address_space = space + more};
+    const RESULT result = run(typical.arguments, limits);
+    EXPECT_EQ(result.out, typical.out) << label(typical, limits) << ": " << result.err;
+    EXPECT_EQ(result.status, 0) << label(typical, limits);
+  }
+}

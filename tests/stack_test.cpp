@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "deep_inputs.hpp"
@@ -95,7 +96,7 @@ TEST(Stack, RunFailsAtOnceWhenNoStackHoldsTheWork) {
 template <class INTERPRETER>
 void expect_run_holds_its_nesting(const std::string& input, const std::string& result) {
   INTERPRETER interpreter;
-  const auto levels = static_cast<std::size_t>(std::count(input.begin(), input.end(), '('));
+  const std::size_t levels = EXPRESSION_INTERPRETER::deepest_nesting(input);
   EXPECT_NO_THROW(STACK::run(levels, [&] { interpreter.interpret(input, 1, 2, 3, 4); }))
       << levels << " levels of " << input.substr(0, 4) << "...";
   EXPECT_EQ(interpreter.result_message(), result) << levels << " levels of " << input.substr(0, 4) << "...";
@@ -114,6 +115,37 @@ TEST(Stack, RunHoldsTheNestingOfEitherInterpreter) {
     expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_1>(signs, negated);
     expect_run_holds_its_nesting<EXPRESSION_INTERPRETER_2>(signs, negated);
   }
+}
+
+// The bound a run's stack is sized by: never below the depth that a read of
+// the text reaches, and only a block's worth above it, however the "(" and
+// ")" fall across the blocks it is counted in.
+TEST(Stack, NestingBoundIsTheDepthAReadReaches) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string text(next() % 2000, 'a');
+    const unsigned open_share = 40 + next() % 30;  // per cent of "(", the rest mostly ")"
+    for (char& symbol : text) {
+      const unsigned pick = next() / 7 % 100;
+      symbol = pick < open_share ? '(' : pick < 95 ? ')' : '+';
+    }
+    std::size_t depth = 0, reached = 0;
+    for (const char symbol : text) {
+      if (symbol == ')' && depth == 0) break;  // no run reads further
+      depth = symbol == '(' ? depth + 1 : symbol == ')' ? depth - 1 : depth;
+      reached = std::max(reached, depth);
+    }
+    const std::size_t bound = EXPRESSION_INTERPRETER::deepest_nesting(text);
+    EXPECT_GE(bound, reached) << text;
+    EXPECT_LE(bound, reached + 255) << text;
+  }
+  EXPECT_EQ(EXPRESSION_INTERPRETER::deepest_nesting(""), 0u);
+  EXPECT_EQ(EXPRESSION_INTERPRETER::deepest_nesting(std::string(131071, '(')), 131071u);
+  // Many groups one after another nest one level deep, not as many as there are.
+  std::string groups;
+  for (int i = 0; i < 32767; ++i) groups += "(a)+";
+  EXPECT_LE(EXPRESSION_INTERPRETER::deepest_nesting(groups + "a"), 255u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "interpreters/expression_interpreter.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,39 @@ void EXPRESSION_INTERPRETER::interpret(std::optional<std::string_view> new_input
   ensure(parsed_input_.has_value(), "parsed_input_exists", "EXPRESSION_INTERPRETER", "interpret");
   ensure(result_message_.has_value() && !result_message_->empty(), "result_message_exists", "EXPRESSION_INTERPRETER",
          "interpret");
+}
+
+std::size_t EXPRESSION_INTERPRETER::deepest_nesting(std::string_view text) {
+  // By blocks short enough for a byte to count their "(" and ")": the compiler
+  // then counts many bytes at a time. Within a block the depth may reach the
+  // depth before it plus its "(", no more.
+  std::size_t deepest = 0;
+  std::size_t depth = 0;
+  while (!text.empty()) {
+    const std::string_view block = text.substr(0, 255);
+    std::uint8_t opening = 0;
+    std::uint8_t closing = 0;
+    for (const char symbol : block) {
+      opening = static_cast<std::uint8_t>(opening + (symbol == '('));
+      closing = static_cast<std::uint8_t>(closing + (symbol == ')'));
+    }
+    if (closing <= depth) {
+      deepest = std::max(deepest, depth + opening);
+      depth = depth + opening - closing;
+    } else {
+      // A ")" with no level open ends every run there: this block may hold one.
+      for (const char symbol : block) {
+        if (symbol == '(') {
+          deepest = std::max(deepest, ++depth);
+        } else if (symbol == ')') {
+          if (depth == 0) return deepest;
+          --depth;
+        }
+      }
+    }
+    text.remove_prefix(block.size());
+  }
+  return deepest;
 }
 
 const std::string& EXPRESSION_INTERPRETER::factor_message() {

@@ -32,6 +32,10 @@ public:
   // `new_input` must outlive the call; nullopt stands for a void text.
   void interpret(std::optional<std::string_view> new_input, REAL a_value, REAL b_value, REAL c_value, REAL d_value);
 
+  // At least the deepest nesting of "(" that a run over `text` can reach, and
+  // near it: each "(" opens a level and each ")" that the run reads closes one.
+  static std::size_t deepest_nesting(std::string_view text);
+
   const std::optional<std::string>& parsed_input() const { return parsed_input_; }
   const std::optional<std::string>& result_message() const { return result_message_; }
 

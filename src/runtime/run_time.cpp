@@ -3,43 +3,17 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstring>
 #include <exception>
-#include <string_view>
 
 #include "runtime/console.hpp"
 #include "runtime/exceptions.hpp"
-#include "runtime/stack.hpp"
 
 namespace tarvix {
 
 namespace {
-
-// The count of "(" in `text`, in blocks short enough for a byte to count:
-// the compiler then counts many bytes at a time.
-std::size_t parentheses(std::string_view text) {
-  std::size_t count = 0;
-  while (!text.empty()) {
-    const std::string_view block = text.substr(0, 255);
-    std::uint8_t in_block = 0;
-    for (const char symbol : block) in_block = static_cast<std::uint8_t>(in_block + (symbol == '('));
-    count += in_block;
-    text.remove_prefix(block.size());
-  }
-  return count;
-}
-
-// The interpreters nest one level deeper at each "(", and the expression is
-// one of the arguments.
-std::size_t deepest_nesting(const ARGUMENT_ARRAY& arguments) {
-  std::size_t deepest = 0;
-  for (const std::string_view argument : arguments) deepest = std::max(deepest, parentheses(argument));
-  return deepest;
-}
 
 // Written in pieces, so that a run that failed for want of memory needs none
 // to say so.
@@ -95,8 +69,7 @@ int RUN_TIME::start(int count, char** words, ROOT root) {
     std::signal(SIGXFSZ, SIG_IGN);
   std::set_terminate(terminate_run);
   try {
-    const ARGUMENT_ARRAY& arguments = ARGUMENTS::install(count, words);
-    STACK::run(deepest_nesting(arguments), [&] { root(arguments); });
+    root(ARGUMENTS::install(count, words));
   } catch (...) {
     return end_after_failure();
   }

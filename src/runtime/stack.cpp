@@ -4,8 +4,10 @@
 #include <sys/auxv.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -36,9 +38,14 @@ constexpr bool optimized = false;
 constexpr std::size_t KiB = 1024;
 
 // The most stack one level of nesting takes, from one check to the next, in
-// this build: the sanitizers' frames are several times larger, and so are
-// unoptimised ones. The stack tests hold every build to it.
-constexpr std::size_t level_size = sanitized ? 2 * KiB : optimized ? 256 : 512;
+// this build, with about a half to spare: frames differ by compiler, and the
+// sanitizers' and unoptimised ones are larger. The stack tests hold every
+// build to it.
+#ifdef __clang__
+constexpr std::size_t level_size = sanitized ? 352 : optimized ? 208 : 320;
+#else
+constexpr std::size_t level_size = sanitized ? 448 : optimized ? 112 : 208;
+#endif
 
 // What a run takes besides its levels of nesting.
 constexpr std::size_t frames_size = sanitized ? 64 * KiB : 32 * KiB;
@@ -46,6 +53,9 @@ constexpr std::size_t frames_size = sanitized ? 64 * KiB : 32 * KiB;
 // What a failure needs below the deepest level to be raised and to travel
 // up; it is reported after the run, where the run began.
 constexpr std::size_t failure_margin = sanitized ? 256 * KiB : 64 * KiB;
+
+// By the thread id, which the C library has no call for before glibc 2.30.
+bool on_main_thread() { return getpid() == static_cast<pid_t>(syscall(SYS_gettid)); }
 
 // The main thread's stack, found without pthread_getattr_np, which reads
 // /proc/self/maps for it: the kernel puts the program's name at its very top,
@@ -55,7 +65,7 @@ bool main_thread_stack(std::uintptr_t here, std::uintptr_t& base, std::size_t& s
   const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
   const std::uintptr_t page = getauxval(AT_PAGESZ);
   rlimit stack_limit{};
-  if (name == nullptr || page == 0 || getpid() != gettid() || getrlimit(RLIMIT_STACK, &stack_limit) != 0 ||
+  if (name == nullptr || page == 0 || !on_main_thread() || getrlimit(RLIMIT_STACK, &stack_limit) != 0 ||
       stack_limit.rlim_cur == RLIM_INFINITY)
     return false;
   const std::uintptr_t top = (reinterpret_cast<std::uintptr_t>(name) + std::strlen(name) + page) & ~(page - 1);
@@ -80,25 +90,29 @@ std::uintptr_t lowest_allowed_frame(std::uintptr_t here) {
   return base + failure_margin;
 }
 
-// Takes `size` bytes more of the stack into the address space now. The last
-// page stays out, for the frames between the caller's and the block's.
-[[gnu::noinline]] void grow_stack(std::size_t size) {
-  constexpr std::size_t slack = 4 * KiB;
-  *static_cast<volatile char*>(__builtin_alloca(size - slack)) = 0;
+// Whether every page from `low` up to `high` is in the address space
+// already: mincore refuses a range with any page that is not.
+bool mapped(std::uintptr_t low, std::uintptr_t high) {
+  const std::uintptr_t page = getauxval(AT_PAGESZ);
+  unsigned char resident[256];
+  for (low &= ~(page - 1); low < high;) {
+    const std::uintptr_t length = std::min<std::uintptr_t>(high - low, sizeof resident * page);
+    if (mincore(reinterpret_cast<void*>(low), length, resident) != 0) return false;
+    low += length;
+  }
+  return true;
 }
 
-// The kernel grows the main thread's stack only while the address space has
-// room for it, and signals when it has none: so the room is tried, and taken
-// at once, before anything else can take it. A thread's stack is mapped whole.
-bool stack_can_grow(std::size_t size) {
+// Whether the calling thread's stack reaches down to `low` without asking
+// for address space it may not get. A thread's stack is mapped whole, and
+// without a limit on the address space the kernel grows the main thread's on
+// demand. Under a limit, growth that finds no room is a signal, where a
+// thread whose stack cannot be mapped is a failure to report: the main stack
+// serves only as far as it is mapped already.
+bool stack_reaches(std::uintptr_t low, std::uintptr_t here) {
   rlimit space{};
   if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur == RLIM_INFINITY) return true;
-  if (getpid() != gettid()) return true;
-  void* const trial = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (trial == MAP_FAILED) return false;
-  munmap(trial, size);
-  grow_stack(size);
-  return true;
+  return !on_main_thread() || mapped(low, here);
 }
 
 }  // namespace
@@ -116,14 +130,15 @@ std::size_t STACK::room_below(std::uintptr_t here) {
   return limit != 0 && here > limit ? here - limit : 0;
 }
 
-std::size_t STACK::room() { return room_below(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0))); }
+std::size_t STACK::room() { return room_below(frame_address()); }
 
 void STACK::run(std::size_t levels, const std::function<void()>& work) {
   // More than any address space holds; keeps the sizes below from overflowing.
   if (levels > (SIZE_MAX >> 1) / level_size) fail(FAILURE::KIND::resource, "stack", "STACK", "run");
   const std::size_t depth = levels * level_size + frames_size;
-  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  if (room_below(here) < depth || !stack_can_grow(depth + failure_margin)) {
+  const std::uintptr_t here = frame_address();
+  // Room below the limit leaves the margin below it too, so nothing wraps.
+  if (room_below(here) < depth || !stack_reaches(here - depth - failure_margin, here)) {
     run_with_reserve(depth + failure_margin, work);
     return;
   }

@@ -28,14 +28,23 @@ public:
   // Fails with a resource failure once the calling thread's stack is nearly
   // used up, leaving room for the failure to travel and be reported.
   static void check(const char* class_name, const char* routine) {
-    // The frame's canonical address, which takes no frame pointer: one would
-    // cost every routine that takes this in a register and two instructions.
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_dwarf_cfa());
+    const std::uintptr_t here = frame_address();
     if (here < limit) [[unlikely]]
       check_against_bounds(here, class_name, routine);
   }
 
 private:
+  // Where the calling frame lies. g++'s canonical frame address needs no
+  // frame pointer, so the routines that check keep theirs free; other
+  // compilers get the documented frame address.
+  [[gnu::always_inline]] static std::uintptr_t frame_address() {
+#if defined(__GNUC__) && !defined(__clang__)
+    return reinterpret_cast<std::uintptr_t>(__builtin_dwarf_cfa());
+#else
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+#endif
+  }
+
   static void check_against_bounds(std::uintptr_t here, const char* class_name, const char* routine);
   static std::size_t room_below(std::uintptr_t here);
 
