@@ -57,6 +57,8 @@ RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int ou
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
+    // The process limit does not hold for root: the child runs as nobody.
+    if (limits.processes != 0 && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     bool limited = false;
     for (const auto& [resource, value] : {std::pair{RLIMIT_STACK, limits.stack},
                                           {RLIMIT_AS, limits.address_space},
@@ -430,8 +432,6 @@ TEST(Command, WritesTheWholeLinesThatAFileSizeLimitAllows) {
   }
 }
 
-}  // namespace
-
 // Only the expression's nesting decides the stack a call takes, and only a
 // call that interprets takes one: not the other arguments, nor a count of
 // "(" that close again one after another.
@@ -476,3 +476,25 @@ TEST(Command, TypicalCallRunsWhereverTheCommandStarts) {
     EXPECT_EQ(result.status, 0) << label(typical, limits);
   }
 }
+
+// Where no thread can be made, a call that the 8 MiB main stack holds runs on
+// it; one that it does not hold fails before it prints anything.
+TEST(Command, RunsOnTheMainStackWhereNoThreadCanBeMade) {
+  if (sanitized) {
+    GTEST_SKIP() << "the sanitizers' frames are several times larger: 65535 levels outgrow 8 MiB";
+  }
+  const LIMITS limits{.stack = 8 * MiB, .processes = 1};
+  const CASE around_a = extreme_cases()[0];
+  const RESULT result = run(around_a.arguments, limits);
+  if (result.status == 127) {
+    GTEST_SKIP() << "an unprivileged user cannot run " << TARVIX_COMMAND;
+  }
+  EXPECT_TRUE(result.out == around_a.out) << label(around_a, limits) << ": " << result.err;
+  EXPECT_EQ(result.status, 0) << label(around_a, limits);
+  const RESULT open_only = run(extreme_cases()[1].arguments, limits);
+  EXPECT_EQ(open_only.status, 1);
+  EXPECT_EQ(open_only.out, "");
+  EXPECT_NE(open_only.err.find("resource exhausted (stack)"), std::string::npos) << open_only.err;
+}
+
+}  // namespace
