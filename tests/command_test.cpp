@@ -123,6 +123,13 @@ TEST(Command, GoodAndBadCalls) {
       {{"a+b", "1e39", "-0", "0", "0"}, lines("a+b", "1.#INF", "1.#INF")},
       {{"b", "1e39", "-0", "0", "0"}, lines("b", "-0", "-0")},
       {{"a/d", "1", "2", "3", "0"}, lines("a/d", "Input error: Division by 0! ", "Input error: Division by 0! ")},
+      // Invalid operations, each the same NaN on every machine.
+      {{"a-a", "1e39", "1", "1", "1"}, lines("a-a", "-1.#IND", "-1.#IND")},
+      {{"a*d-b", "1e39", "1", "1", "0"}, lines("a*d-b", "-1.#IND", "-1.#IND")},
+      {{"a+b", "0." + std::string(400, '9'), "-0e999", "1", "0"}, lines("a+b", "-1.#IND", "-1.#IND")},
+      {{"0.0e99+b-1.0e39/a", "1e39", "0", "1", "0"},
+       "Interpreter 1:  Parsed input =  = Input error: identifier or '(' expected! \n"
+       "Interpreter 2:  Parsed input = 0.0e99+b-1.0e39/a = -1.#IND\n"},
       // "0e999" is the NaN of an invalid operation, "-0e999" its positive twin:
       // of two NaN operands the left one, in every build.
       {{"a+b", "0e999", "-0e999", "1", "0"}, lines("a+b", "-1.#IND", "-1.#IND")},

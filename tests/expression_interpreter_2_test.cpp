@@ -77,6 +77,9 @@ const NUMBER_ROW number_rows[] = {
     {"1.5e-2147483647", 0.0f, "1.5e-2147483647"},
     {"1.00000000000000000000000000000000000000000000000001", 1.0f,
      "1.00000000000000000000000000000000000000000000000001"},
+    // 0 times an infinite scale: the NaN of an invalid operation, on every machine.
+    {"0.0e99", std::bit_cast<REAL>(std::uint32_t{0xFFC00000}), "0.0e99"},
+    {"000.000e2147483647", std::bit_cast<REAL>(std::uint32_t{0xFFC00000}), "000.000e2147483647"},
 };
 
 TEST(NumberReader, ValuesBitForBit) {
@@ -86,9 +89,6 @@ TEST(NumberReader, ValuesBitForBit) {
     EXPECT_EQ(bits(value), bits(row.value)) << row.text << " gave " << value;
     EXPECT_EQ(consumed, row.consumed) << row.text;
   }
-  PROBE_2 interpreter;
-  const REAL nan = interpreter.read_number("0.0e99").first;  // 0 times an infinite scale
-  EXPECT_TRUE(std::isnan(nan) && std::signbit(nan));
 }
 
 struct ROW {
