@@ -17,6 +17,11 @@ static_assert(sizeof(REAL) == 4 && sizeof(DOUBLE) == 8, "REAL and DOUBLE are IEE
 // Every REAL operation rounds to single precision where it happens; a target
 // that evaluates in a wider format (x87) would change results.
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must not be widened");
+// Infinities and NaNs are values like any other here, and an operation gives
+// what IEEE 754 says it gives: the compiler may assume neither away.
+#if defined(__FAST_MATH__) || (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#error "tarvix needs IEEE 754 arithmetic with infinities and NaNs: build it without -ffast-math and -ffinite-math-only"
+#endif
 
 // The NaN of an invalid operation (an infinity minus an infinity, zero times
 // an infinity): the sign bit and the highest fraction bit set. Machines do
