@@ -39,10 +39,23 @@ struct LIMITS {
   rlim_t address_space = 0;
 };
 
+// The program started and the words before the arguments. Built for another
+// machine, the command runs through the emulator, qemu-user, which names it
+// by "-0".
+#ifdef TARVIX_EMULATOR
+constexpr bool emulated = true;
+constexpr const char* launcher[] = {TARVIX_EMULATOR, "-0", "tarvix", TARVIX_COMMAND};
+#else
+constexpr bool emulated = false;
+constexpr const char* launcher[] = {"tarvix"};
+#endif
+constexpr const char* program = emulated ? launcher[0] : TARVIX_COMMAND;
+
 // Runs the command with `arguments` after its name, under `limits`; `output`,
 // a file descriptor, takes standard output in place of the result.
 RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int output = -1) {
-  std::vector<char*> argv{const_cast<char*>("tarvix")};
+  std::vector<char*> argv;
+  for (const char* word : launcher) argv.push_back(const_cast<char*>(word));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
@@ -60,11 +73,11 @@ RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int ou
     close(out[0]);
     close(err[0]);
     if (limits.stack == 0 && limits.address_space == 0) {
-      execv(TARVIX_COMMAND, argv.data());
+      execv(program, argv.data());
     } else {
       personality(ADDR_NO_RANDOMIZE);
       char* no_environment[] = {nullptr};
-      execve(TARVIX_COMMAND, argv.data(), no_environment);
+      execve(program, argv.data(), no_environment);
     }
     _exit(127);
   }
@@ -240,12 +253,16 @@ constexpr bool sanitized = __has_feature(address_sanitizer);
 #else
 constexpr bool sanitized = false;
 #endif
-constexpr const char* unlimitable = "the sanitizers reserve terabytes of address space: no limit lets them start";
+// Why no address-space limit tests the command in this build, or null.
+constexpr const char* unlimitable =
+    sanitized  ? "the sanitizers reserve terabytes of address space: no limit lets them start"
+    : emulated ? "the limit falls on the emulator, which reserves far more address space for itself than these allow"
+               : nullptr;
 
 constexpr rlim_t MiB = rlim_t{1} << 20;
 
 TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   for (const CASE& c : extreme_cases()) {
@@ -263,7 +280,7 @@ TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
 }
 
 TEST(Command, FailsBeforeAnyOutputWhenNoStackHoldsTheCall) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   const CASE open_only = extreme_cases()[1];
@@ -278,7 +295,7 @@ TEST(Command, FailsBeforeAnyOutputWhenNoStackHoldsTheCall) {
 }
 
 TEST(Command, TakesOnlyTheStackTheNestingNeeds) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   const CASE around_a = extreme_cases()[0];
@@ -292,7 +309,7 @@ TEST(Command, TakesOnlyTheStackTheNestingNeeds) {
 TEST(Command, StartsOnATinyStack) {
   const std::string nest = std::string(3000, '(') + "a" + std::string(3000, ')');
   const CASE c{{nest, "1", "2", "3", "4"}, lines(nest, "1", "1")};
-  for (const rlim_t space : {rlim_t{0}, sanitized ? 0 : 100 * MiB}) {
+  for (const rlim_t space : {rlim_t{0}, unlimitable != nullptr ? 0 : 100 * MiB}) {
     const RESULT result = run(c.arguments, {16 * 1024, space});
     EXPECT_TRUE(result.out == c.out) << result.err;
     EXPECT_EQ(result.status, 0);
@@ -300,7 +317,7 @@ TEST(Command, StartsOnATinyStack) {
 }
 
 TEST(Command, TakesInTheArgumentsWithinTheFailureHandling) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   std::vector<std::string> arguments{"a", "1", "2", "3", "x"};

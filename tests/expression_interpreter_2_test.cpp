@@ -167,10 +167,16 @@ TEST(ExpressionInterpreter2, UnknownRelationIsAnInputError) {
 }
 
 // Once texts live for the whole process, so each order is tried in a fresh
-// process of its own.
+// process of its own: the test program started again. Under an emulator it
+// cannot start itself, and a fork of it stands in, as fresh as CTest, which
+// runs each case in a process of its own, leaves it.
 class OnceOrder : public ::testing::Test {
 protected:
+#ifdef TARVIX_EMULATOR
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+#else
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+#endif
 };
 
 template <class INTERPRETER>
