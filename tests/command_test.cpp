@@ -46,10 +46,23 @@ struct LIMITS {
   rlim_t processes = 0;
 };
 
+// The program started and the words before the arguments. Built for another
+// machine, the command runs through the emulator, qemu-user, which names it
+// by "-0".
+#ifdef TARVIX_EMULATOR
+constexpr bool emulated = true;
+constexpr const char* launcher[] = {TARVIX_EMULATOR, "-0", "tarvix", TARVIX_COMMAND};
+#else
+constexpr bool emulated = false;
+constexpr const char* launcher[] = {"tarvix"};
+#endif
+constexpr const char* program = emulated ? launcher[0] : TARVIX_COMMAND;
+
 // Runs the command with `arguments` after its name, under `limits`; `output`,
 // a file descriptor, takes standard output in place of the result.
 RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int output = -1) {
-  std::vector<char*> argv{const_cast<char*>("tarvix")};
+  std::vector<char*> argv;
+  for (const char* word : launcher) argv.push_back(const_cast<char*>(word));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
@@ -77,11 +90,11 @@ RESULT run(const std::vector<std::string>& arguments, LIMITS limits = {}, int ou
     close(out[0]);
     close(err[0]);
     if (!limited) {
-      execv(TARVIX_COMMAND, argv.data());
+      execv(program, argv.data());
     } else {
       personality(ADDR_NO_RANDOMIZE);
       char* no_environment[] = {nullptr};
-      execve(TARVIX_COMMAND, argv.data(), no_environment);
+      execve(program, argv.data(), no_environment);
     }
     _exit(127);
   }
@@ -140,6 +153,13 @@ TEST(Command, GoodAndBadCalls) {
       {{"a+b", "1e39", "-0", "0", "0"}, lines("a+b", "1.#INF", "1.#INF")},
       {{"b", "1e39", "-0", "0", "0"}, lines("b", "-0", "-0")},
       {{"a/d", "1", "2", "3", "0"}, lines("a/d", "Input error: Division by 0! ", "Input error: Division by 0! ")},
+      // Invalid operations, each the same NaN on every machine.
+      {{"a-a", "1e39", "1", "1", "1"}, lines("a-a", "-1.#IND", "-1.#IND")},
+      {{"a*d-b", "1e39", "1", "1", "0"}, lines("a*d-b", "-1.#IND", "-1.#IND")},
+      {{"a+b", "0." + std::string(400, '9'), "-0e999", "1", "0"}, lines("a+b", "-1.#IND", "-1.#IND")},
+      {{"0.0e99+b-1.0e39/a", "1e39", "0", "1", "0"},
+       "Interpreter 1:  Parsed input =  = Input error: identifier or '(' expected! \n"
+       "Interpreter 2:  Parsed input = 0.0e99+b-1.0e39/a = -1.#IND\n"},
       // "0e999" is the NaN of an invalid operation, "-0e999" its positive twin:
       // of two NaN operands the left one, in every build.
       {{"a+b", "0e999", "-0e999", "1", "0"}, lines("a+b", "-1.#IND", "-1.#IND")},
@@ -257,13 +277,17 @@ constexpr bool sanitized = __has_feature(address_sanitizer);
 #else
 constexpr bool sanitized = false;
 #endif
-constexpr const char* unlimitable = "the sanitizers reserve terabytes of address space: no limit lets them start";
+// Why no address-space limit tests the command in this build, or null.
+constexpr const char* unlimitable =
+    sanitized  ? "the sanitizers reserve terabytes of address space: no limit lets them start"
+    : emulated ? "the limit falls on the emulator, which reserves far more address space for itself than these allow"
+               : nullptr;
 
 constexpr rlim_t KiB = rlim_t{1} << 10;
 constexpr rlim_t MiB = rlim_t{1} << 20;
 
 TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   std::vector<CASE> cases = extreme_cases();
@@ -290,7 +314,7 @@ TEST(Command, EndsRightOrCleanlyUnderEveryLimit) {
 }
 
 TEST(Command, FailsBeforeAnyOutputWhenNoStackHoldsTheCall) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   const CASE open_only = extreme_cases()[1];
@@ -305,7 +329,7 @@ TEST(Command, FailsBeforeAnyOutputWhenNoStackHoldsTheCall) {
 }
 
 TEST(Command, TakesOnlyTheStackTheNestingNeeds) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   const CASE around_a = extreme_cases()[0];
@@ -319,7 +343,7 @@ TEST(Command, TakesOnlyTheStackTheNestingNeeds) {
 TEST(Command, StartsOnATinyStack) {
   const std::string nest = std::string(3000, '(') + "a" + std::string(3000, ')');
   const CASE c{{nest, "1", "2", "3", "4"}, lines(nest, "1", "1")};
-  for (const rlim_t space : {rlim_t{0}, sanitized ? 0 : 100 * MiB}) {
+  for (const rlim_t space : {rlim_t{0}, unlimitable != nullptr ? 0 : 100 * MiB}) {
     const RESULT result = run(c.arguments, {16 * 1024, space});
     EXPECT_TRUE(result.out == c.out) << result.err;
     EXPECT_EQ(result.status, 0);
@@ -327,7 +351,7 @@ TEST(Command, StartsOnATinyStack) {
 }
 
 TEST(Command, TakesInTheArgumentsWithinTheFailureHandling) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   std::vector<std::string> arguments{"a", "1", "2", "3", "x"};
@@ -436,7 +460,7 @@ TEST(Command, WritesTheWholeLinesThatAFileSizeLimitAllows) {
 // call that interprets takes one: not the other arguments, nor a count of
 // "(" that close again one after another.
 TEST(Command, TakesTheStackOfTheExpressionAlone) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   const std::string open_only(131071, '(');
@@ -462,7 +486,7 @@ TEST(Command, TakesTheStackOfTheExpressionAlone) {
 // A call that the stack it starts on already holds asks for no more address
 // space: wherever the command starts at all, the typical call runs.
 TEST(Command, TypicalCallRunsWhereverTheCommandStarts) {
-  if (sanitized) {
+  if (unlimitable != nullptr) {
     GTEST_SKIP() << unlimitable;
   }
   const CASE typical{{"a+b*c", "1", "2", "3", "4"}, lines("a+b*c", "7", "7")};
@@ -480,8 +504,9 @@ TEST(Command, TypicalCallRunsWhereverTheCommandStarts) {
 // Where no thread can be made, a call that the 8 MiB main stack holds runs on
 // it; one that it does not hold fails before it prints anything.
 TEST(Command, RunsOnTheMainStackWhereNoThreadCanBeMade) {
-  if (sanitized) {
-    GTEST_SKIP() << "the sanitizers' frames are several times larger: 65535 levels outgrow 8 MiB";
+  if (sanitized || emulated) {
+    GTEST_SKIP() << (sanitized ? "the sanitizers' frames are several times larger: 65535 levels outgrow 8 MiB"
+                               : "the emulator makes threads of its own");
   }
   const LIMITS limits{.stack = 8 * MiB, .processes = 1};
   const CASE around_a = extreme_cases()[0];

@@ -101,8 +101,10 @@ TEST(ExpressionInterpreter1, RoundsEveryOperationToSinglePrecision) {
 TEST(ExpressionInterpreter1, InfinitiesAndNaNsPassThrough) {
   const REAL infinity = std::numeric_limits<REAL>::infinity();
   const REAL quiet_nan = std::bit_cast<REAL>(std::uint32_t{0x7FC00000});
+  // Every invalid operation gives the one NaN, whatever the machine makes.
+  for (const char* input : {"a-a", "a+b", "b-b", "b+a", "c*a", "a*c", "b*c", "c*b", "a/a", "a/b", "b/a", "b/b"})
+    EXPECT_EQ(run(input, infinity, -infinity, 0).result_message, "-1.#IND") << input;
   EXPECT_EQ(run("a/(b-b)", 1, infinity).result_message, "-1.#IND");
-  EXPECT_EQ(run("a-a", infinity).result_message, "-1.#IND");
   EXPECT_EQ(run("-a", infinity).result_message, "-1.#INF");
   // The sign is a product: a NaN keeps its own sign bit.
   EXPECT_EQ(run("-a", quiet_nan).result_message, "1.#QNAN");

@@ -77,6 +77,9 @@ const NUMBER_ROW number_rows[] = {
     {"1.5e-2147483647", 0.0f, "1.5e-2147483647"},
     {"1.00000000000000000000000000000000000000000000000001", 1.0f,
      "1.00000000000000000000000000000000000000000000000001"},
+    // 0 times an infinite scale: the NaN of an invalid operation, on every machine.
+    {"0.0e99", std::bit_cast<REAL>(std::uint32_t{0xFFC00000}), "0.0e99"},
+    {"000.000e2147483647", std::bit_cast<REAL>(std::uint32_t{0xFFC00000}), "000.000e2147483647"},
 };
 
 TEST(NumberReader, ValuesBitForBit) {
@@ -86,9 +89,6 @@ TEST(NumberReader, ValuesBitForBit) {
     EXPECT_EQ(bits(value), bits(row.value)) << row.text << " gave " << value;
     EXPECT_EQ(consumed, row.consumed) << row.text;
   }
-  PROBE_2 interpreter;
-  const REAL nan = interpreter.read_number("0.0e99").first;  // 0 times an infinite scale
-  EXPECT_TRUE(std::isnan(nan) && std::signbit(nan));
 }
 
 struct ROW {
@@ -167,10 +167,16 @@ TEST(ExpressionInterpreter2, UnknownRelationIsAnInputError) {
 }
 
 // Once texts live for the whole process, so each order is tried in a fresh
-// process of its own.
+// process of its own: the test program started again. Under an emulator it
+// cannot start itself, and a fork of it stands in, as fresh as CTest, which
+// runs each case in a process of its own, leaves it.
 class OnceOrder : public ::testing::Test {
 protected:
+#ifdef TARVIX_EMULATOR
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+#else
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+#endif
 };
 
 template <class INTERPRETER>

@@ -17,6 +17,8 @@ namespace {
 std::uint32_t bits(REAL value) { return std::bit_cast<std::uint32_t>(value); }
 
 constexpr REAL infinity = std::numeric_limits<REAL>::infinity();
+constexpr std::uint32_t invalid = 0xFFC00000;  // the NaN of an invalid operation
+constexpr std::uint32_t invalid_negated = 0x7FC00000;
 
 }  // namespace
 
@@ -103,13 +105,17 @@ TEST(ToReal, LongMantissas) {
   EXPECT_EQ(bits(to_real("0." + std::string(300, '3'))), bits(1.0f / 3.0f));
   // Past DOUBLE's range the value is what the IEEE steps give, not the
   // number the text denotes: inf * 10^-400 = inf * 0, and inf / inf.
-  EXPECT_TRUE(std::isnan(to_real(nines + "e-400")));
-  EXPECT_TRUE(std::isnan(to_real("0." + nines)));
+  EXPECT_EQ(bits(to_real(nines + "e-400")), invalid);
+  EXPECT_EQ(bits(to_real("0." + nines)), invalid);
+  EXPECT_EQ(bits(to_real("0." + nines + "e5")), invalid);
+  EXPECT_EQ(bits(to_real("-0." + nines)), invalid_negated);
 }
 
-TEST(ToReal, ZeroTimesInfinitePowerIsNaN) {
-  EXPECT_TRUE(std::isnan(to_real("0e999")));
-  EXPECT_TRUE(std::isnan(to_real("0e99999999999")));
+// The NaN of an invalid operation on every machine; a "-" negates it after.
+TEST(ToReal, ZeroTimesInfinitePowerIsTheInvalidNaN) {
+  for (const char* text : {"0e999", "0e99999999999", " .0e+400 ", "0.e309"})
+    EXPECT_EQ(bits(to_real(text)), invalid) << '"' << text << '"';
+  for (const char* text : {"-0e999", "-.0e400"}) EXPECT_EQ(bits(to_real(text)), invalid_negated) << '"' << text << '"';
 }
 
 TEST(ToReal, RequiresARealText) {

@@ -104,10 +104,7 @@ TEST(RealText, InfinitiesAndNaNs) {
   EXPECT_EQ(real_text(std::numeric_limits<REAL>::infinity()), "1.#INF");
   EXPECT_EQ(real_text(-std::numeric_limits<REAL>::infinity()), "-1.#INF");
 
-  volatile REAL infinity = std::numeric_limits<REAL>::infinity();
-  const REAL invalid = infinity - infinity;
-  EXPECT_EQ(real_text(invalid), "-1.#IND");
-  EXPECT_EQ(real_text(from_bits(0xFFC00000)), "-1.#IND");
+  EXPECT_EQ(real_text(from_bits(0xFFC00000)), "-1.#IND");  // the NaN of an invalid operation
 
   EXPECT_EQ(real_text(from_bits(0x7FC00000)), "1.#QNAN");
   EXPECT_EQ(real_text(from_bits(0xFFC00001)), "-1.#QNAN");

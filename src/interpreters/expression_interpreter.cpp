@@ -137,9 +137,11 @@ REAL EXPRESSION_INTERPRETER::simple_expression() {
   return value;
 }
 
-// Of two NaN operands the hardware returns the one in its first source
-// register, and which operand goes there is the compiler's choice: the rule is
-// pinned here instead, the left NaN before the right one.
+// Which NaN comes out is pinned here, not left to the machine: of two NaN
+// operands the hardware returns the one in its first source register, which
+// the compiler chooses, and from none it makes a NaN of its own, whose sign
+// differs between machines. The left NaN before the right one, and the
+// invalid operation's NaN where neither is one.
 REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
   REAL result;
   switch (op) {
@@ -156,8 +158,8 @@ REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
       raise("Unreachable branch! Unknown operator: ", {&unknown, 1});
     }
   }
-  if (std::isunordered(left, right)) [[unlikely]]
-    return std::isnan(left) ? left : right;
+  if (std::isnan(result)) [[unlikely]]
+    return std::isnan(left) ? left : std::isnan(right) ? right : invalid_real;
   return result;
 }
 

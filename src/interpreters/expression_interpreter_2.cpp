@@ -60,6 +60,8 @@ REAL EXPRESSION_INTERPRETER_2::number() {
     if (!end_of_input && (symbol == 'e' || symbol == 'E')) {
       const INTEGER scale = scale_factor();
       result = result * static_cast<REAL>(std::pow(10.0, static_cast<DOUBLE>(scale)));
+      // 0 times an infinite scale, the one NaN a number can be.
+      if (std::isnan(result)) result = invalid_real;
     }
   }
   return result;

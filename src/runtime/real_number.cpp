@@ -88,6 +88,11 @@ REAL to_real(std::string_view text) {
   }
   if (parts.exponent_negative) e = -e;
   DOUBLE value = std::pow(10.0, static_cast<DOUBLE>(e)) * n;
+  // Every NaN here comes of an invalid operation on digits: an infinite
+  // fraction over an infinite divisor, or 0 times an infinite power and the
+  // reverse. It is the invalid operation's NaN, then negated like any value.
+  if (std::isnan(value)) [[unlikely]]
+    return static_cast<REAL>(parts.negative ? -invalid_double : invalid_double);
   if (parts.negative) value = -value;
   return static_cast<REAL>(value);
 }

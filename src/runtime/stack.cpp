@@ -37,14 +37,20 @@ constexpr bool optimized = false;
 
 constexpr std::size_t KiB = 1024;
 
-// The most stack one level of nesting takes, from one check to the next, in
-// this build, with about a half to spare: frames differ by compiler, and the
-// sanitizers' and unoptimised ones are larger. The stack tests hold every
-// build to it.
-#ifdef __clang__
-constexpr std::size_t level_size = sanitized ? 352 : optimized ? 208 : 320;
+#ifdef __PIC__
+constexpr bool position_independent = true;
 #else
-constexpr std::size_t level_size = sanitized ? 448 : optimized ? 112 : 208;
+constexpr bool position_independent = false;
+#endif
+
+// The most stack one level of nesting takes, from one check to the next, in
+// this build, with about a half to spare: frames differ by compiler and by
+// code model, and the sanitizers' and unoptimised ones are larger. The stack
+// tests hold every build to it.
+#ifdef __clang__
+constexpr std::size_t level_size = sanitized ? 352 : !optimized ? 320 : position_independent ? 208 : 192;
+#else
+constexpr std::size_t level_size = sanitized ? 448 : !optimized || position_independent ? 208 : 112;
 #endif
 
 // What a run takes besides its levels of nesting.

@@ -57,7 +57,7 @@ std::string real_text(REAL value) {
   const std::uint32_t fraction = bits & 0x7FFFFF;
   if (biased == 0xFF) {
     if (fraction == 0) return negative ? "-1.#INF" : "1.#INF";
-    if (bits == 0xFFC00000) return "-1.#IND";  // what an invalid operation yields
+    if (bits == std::bit_cast<std::uint32_t>(invalid_real)) return "-1.#IND";
     return negative ? "-1.#QNAN" : "1.#QNAN";
   }
   std::string text = negative ? "-" : "";
