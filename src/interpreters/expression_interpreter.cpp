@@ -96,7 +96,7 @@ std::string EXPRESSION_INTERPRETER::once_result(std::string_view start, std::str
 // simple_expression = [ "+" | "-" ] term { ( "+" | "-" ) term }
 REAL EXPRESSION_INTERPRETER::simple_expression() {
   check_success(!end_of_input, simple_expression_message());
-  // Until the first term, the sign that multiplies it: one value less to keep.
+  // Until the first term, the value is the sign that multiplies it.
   REAL value = 1.0f;
   if (symbol == '+') {
     read_next_symbol();
@@ -153,7 +153,7 @@ REAL EXPRESSION_INTERPRETER::real_value(REAL left, CHARACTER op, REAL right) {
       result = left / right;
       break;
     default: {
-      // A copy made here: the address of `op` itself would keep it in memory on every path.
+      // From a copy, so that the address the text needs is this path's alone.
       const CHARACTER unknown = op;
       raise("Unreachable branch! Unknown operator: ", {&unknown, 1});
     }

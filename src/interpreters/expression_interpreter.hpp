@@ -47,7 +47,7 @@ protected:
   virtual const std::string& factor_message();
 
   REAL simple_expression();
-  REAL term();
+  inline REAL term();
   REAL ident();
   REAL real_value(REAL left, CHARACTER op, REAL right);
   const std::string& simple_expression_message();
@@ -71,14 +71,11 @@ protected:
   void check_success(BOOLEAN success, const char* error_message) {
     require(error_message != nullptr && *error_message != '\0', "error_message_exists", "EXPRESSION_INTERPRETER",
             "check_success");
-    if (!success) [[unlikely]]
-      raise(error_message);
+    if (__builtin_expect(!success, 0)) raise(error_message);
   }
 
   void check_success(BOOLEAN success, const std::string& error_message) {
     require(!error_message.empty(), "error_message_exists", "EXPRESSION_INTERPRETER", "check_success");
-    // An expectation, not [[unlikely]]: with that, g++ negates the flag into
-    // a register before it tests it, at every factor.
     if (__builtin_expect(!success, 0)) raise_text(error_message);
   }
 
@@ -87,7 +84,7 @@ protected:
 
   // The once text `start` + `end`, checked for the postcondition
   // `result_exists`. Cold, so that the rules asking for a once text do not
-  // take in the making of one, nor the registers it needs.
+  // take in the making of one.
   [[gnu::cold]] static std::string once_result(std::string_view start, std::string_view end, const char* class_name,
                                                const char* routine);
 
