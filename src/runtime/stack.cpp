@@ -35,23 +35,30 @@ constexpr bool optimized = true;
 constexpr bool optimized = false;
 #endif
 
-constexpr std::size_t KiB = 1024;
-
 #ifdef __PIC__
 constexpr bool position_independent = true;
 #else
 constexpr bool position_independent = false;
 #endif
 
+constexpr std::size_t KiB = 1024;
+
 // The most stack one level of nesting takes, from one check to the next, in
-// this build, with about a half to spare: frames differ by compiler and by
-// code model, and the sanitizers' and unoptimised ones are larger. The stack
-// tests hold every build to it.
-#ifdef __clang__
-constexpr std::size_t level_size = sanitized ? 352 : !optimized ? 320 : position_independent ? 208 : 192;
+// this build, with about a half to spare. Frames differ by machine, compiler
+// and code model, and the sanitizers' and unoptimised ones are larger: each
+// kind of build the project tests has its own bound, which the stack tests
+// hold it to, and any other kind gets a larger one.
+constexpr std::size_t level_size = [] {
+#if defined(__x86_64__) && defined(__clang__)
+  return sanitized ? 352 : !optimized ? 320 : position_independent ? 208 : 192;
+#elif defined(__x86_64__)
+  return sanitized ? 448 : !optimized || position_independent ? 208 : 112;
+#elif defined(__aarch64__) && !defined(__clang__)
+  return sanitized ? 1024 : !optimized ? 240 : position_independent ? 336 : 304;
 #else
-constexpr std::size_t level_size = sanitized ? 448 : !optimized || position_independent ? 208 : 112;
+  return 1024;
 #endif
+}();
 
 // What a run takes besides its levels of nesting.
 constexpr std::size_t frames_size = sanitized ? 64 * KiB : 32 * KiB;
